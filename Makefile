@@ -1,0 +1,41 @@
+# make run   install what is missing, build, start IntKavo under Wine
+# make test  install what is missing, build, run every test under Wine + Xvfb
+# make bench benchmarks (ratios printed, never pass/fail)
+BUILD ?= build
+SHIP  := $(BUILD)/ship
+TESTS := $(BUILD)/tests
+JOBS  ?= 2
+
+.PHONY: all bootstrap ship tests test run bench clean
+
+all: ship
+
+bootstrap:
+	@tools/bootstrap
+
+$(SHIP)/build.ninja: | bootstrap
+	cmake -S . -B $(SHIP) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-win32.cmake
+
+$(TESTS)/build.ninja: | bootstrap
+	cmake -S . -B $(TESTS) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-posix.cmake \
+	    -DKAVO_SHIP_DIR=$(abspath $(SHIP))
+
+ship: bootstrap $(SHIP)/build.ninja
+	cmake --build $(SHIP) -j $(JOBS)
+
+tests: ship $(TESTS)/build.ninja
+	cmake --build $(TESTS) -j $(JOBS)
+
+test: tests
+	tools/test-env $(BUILD) ctest --test-dir $(TESTS) --output-on-failure --timeout 120
+
+bench: tests
+	tools/test-env $(BUILD) sh -c 'for b in $(TESTS)/bench/*.exe; do [ -f "$$b" ] && cmake/wine-run.sh "$$b"; done; true'
+
+run: ship
+	tools/run-demo $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,95 @@
+#include "module1.h"
+#include "forms.h"
+#include "messages.h"
+#include "settings.h"
+#include "system_calls.h"
+
+#include <commctrl.h>
+
+namespace {
+
+const wchar_t kInstanceMutex[] = L"Kavo.IntKavo.OneInstance";
+
+// Registers the rich-text control library. Every failure is ignored. It is
+// loaded from the system folder only, so a planted copy beside the program
+// or in the current folder is never run.
+void RegisterRichText()
+{
+    wchar_t dir[MAX_PATH];
+    UINT n = GetSystemDirectoryW(dir, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return;
+    std::wstring path = std::wstring(dir) + L"\\RICHTX32.OCX";
+    HMODULE lib = LoadLibraryExW(path.c_str(), NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!lib)
+        return;
+    typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
+    if (auto reg = reinterpret_cast<RegisterFn>(GetProcAddress(lib, "DllRegisterServer")))
+        reg();
+    FreeLibrary(lib);
+}
+
+}  // namespace
+
+bool ParseRudeState(const std::wstring &text, int *state)
+{
+    size_t i = 0, end = text.size();
+    while (i < end && text[i] == L' ')
+        i++;
+    while (end > i && text[end - 1] == L' ')
+        end--;
+    bool negative = false;
+    if (i < end && (text[i] == L'+' || text[i] == L'-'))
+        negative = text[i++] == L'-';
+    if (i == end)
+        return false;
+    long value = 0;
+    for (; i < end; i++) {
+        if (text[i] < L'0' || text[i] > L'9')
+            return false;
+        value = value * 10 + (text[i] - L'0');
+        if (value > 2)
+            return false;
+    }
+    if (negative && value != 0)
+        return false;
+    *state = (int)value;
+    return true;
+}
+
+bool RunDialogLoadSteps(int *rudeState)
+{
+    if (!FileExists(ProgramFile(L"kavo.dat"))) {
+        ShowMessage(KavoMessage::M2);
+        g_sys.endProgram(1);
+        return false;
+    }
+    ParseRudeState(ReadSetting(kRudePath, L"0"), rudeState);
+    return true;
+}
+
+int KavoMain(HINSTANCE instance)
+{
+    // The mutex lives as long as the process; the system releases it at exit.
+    HANDLE one = CreateMutexW(NULL, FALSE, kInstanceMutex);
+    if (one && GetLastError() == ERROR_ALREADY_EXISTS)
+        return 0;
+
+    RegisterRichText();
+    InitCommonControls();
+
+    bool shown = ReadSetting(kRelPath, L"0") == L"1" ? ShowForm2(instance) : ShowForm1(instance);
+    if (!shown) {
+        ShowMessage(KavoMessage::M1);
+        return 1;
+    }
+
+    MSG msg;
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        if (FormsPreTranslate(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "system_calls.h"
+
+static void EndProgram(UINT exitCode)
+{
+    ExitProcess(exitCode);
+}
+
+SystemCalls g_sys = {ExitWindowsEx, SetSystemPowerState, MessageBeep, MessageBoxW, EndProgram};

@@ -1,0 +1,45 @@
+#include "install.h"
+
+const wchar_t kDataKey[] = L"Software\\Orvane\\Data";
+
+Install::Install(const std::wstring &folder, bool marker, bool orvane) : dir_(folder)
+{
+    testkit::CopyFileTo(testkit::ShipFile(L"shutdown/IntKavoRec.exe"), Exe());
+    if (marker)
+        testkit::WriteText(dir_.File(L"kavo.dat"), "");
+    if (orvane)
+        testkit::CopyFileTo(testkit::ShipFile(L"tools/orvane/Orvane.exe"), dir_.File(L"Orvane.exe"));
+}
+
+void ClearSettings()
+{
+    testkit::RegDeleteTree(L"Software\\Orvane");
+}
+
+static BOOL CALLBACK CountVisible(HWND w, LPARAM lp)
+{
+    auto *a = reinterpret_cast<std::pair<DWORD, int> *>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == a->first && IsWindowVisible(w))
+        a->second++;
+    return TRUE;
+}
+
+int VisibleWindows(DWORD pid)
+{
+    std::pair<DWORD, int> a(pid, 0);
+    EnumWindows(CountVisible, reinterpret_cast<LPARAM>(&a));
+    return a.second;
+}
+
+HWND WaitForDialog(const testkit::Process &p)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        HWND w = testkit::WaitForWindow(p.Pid(), L"KavoForm1", L"Kavo - Shutdown", 100);
+        if (w && IsWindowVisible(w))
+            return w;
+    }
+    return NULL;
+}

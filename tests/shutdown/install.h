@@ -1,0 +1,29 @@
+// A temporary IntKavo install folder and a run of the recording build in it.
+#pragma once
+#include "testkit.h"
+
+#include <string>
+#include <vector>
+
+extern const wchar_t kDataKey[];   // Software\Orvane\Data
+
+class Install {
+public:
+    // `folder` names the install folder (spaces and non-ANSI letters welcome).
+    explicit Install(const std::wstring &folder = L"Kavo", bool marker = true, bool orvane = true);
+    std::wstring Exe() const { return dir_.File(L"IntKavo.exe"); }
+    const std::wstring &Path() const { return dir_.Path(); }
+    std::vector<std::string> Calls() const { return testkit::ReadLines(dir_.File(L"calls.log")); }
+    // Lines Orvane's stand-in wrote, one per start.
+    std::vector<std::string> OrvaneStarts() const { return testkit::ReadLines(dir_.File(L"orvane.log")); }
+    bool Start(testkit::Process &p) const { return p.Start(Exe(), L"", dir_.Path()); }
+private:
+    testkit::TempDir dir_;
+};
+
+// Settings left clean for the next case.
+void ClearSettings();
+// Visible top-level windows of a process.
+int VisibleWindows(DWORD pid);
+// Waits for the program's main dialog to be shown.
+HWND WaitForDialog(const testkit::Process &p);

@@ -1,0 +1,73 @@
+// Small helpers shared by the test programs: files and folders, the current
+// user's registry, real processes and the windows they show.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Paths of the build trees, as Windows paths.
+std::wstring ShipFile(const std::wstring &relative);   // shipped (win32) tree
+std::wstring TestFile(const std::wstring &relative);   // test (posix) tree
+
+// A fresh folder under %TEMP% whose name ends in `name`; removed with its content.
+class TempDir {
+public:
+    explicit TempDir(const std::wstring &name = L"kavo");
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::wstring &Path() const { return path_; }
+    std::wstring File(const std::wstring &name) const { return path_ + L"\\" + name; }
+private:
+    std::wstring path_;
+};
+
+bool CopyFileTo(const std::wstring &from, const std::wstring &to);
+bool WriteText(const std::wstring &path, const std::string &text);
+std::string ReadText(const std::wstring &path);          // "" when missing
+std::vector<std::string> ReadLines(const std::wstring &path);
+bool FileExists(const std::wstring &path);
+
+// HKEY_CURRENT_USER values.
+struct RegValue {
+    bool exists = false;
+    DWORD type = REG_NONE;
+    std::wstring text;      // REG_SZ / REG_EXPAND_SZ
+    DWORD number = 0;       // REG_DWORD
+};
+RegValue RegGet(const wchar_t *key, const wchar_t *name);
+void RegSetString(const wchar_t *key, const wchar_t *name, const std::wstring &text);
+void RegSetDword(const wchar_t *key, const wchar_t *name, DWORD number);
+void RegDeleteValueIn(const wchar_t *key, const wchar_t *name);
+void RegDeleteTree(const wchar_t *key);
+
+// A real child process.
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    bool Start(const std::wstring &exe, const std::wstring &args = L"", const std::wstring &cwd = L"");
+    // Exit code, or -1 while still running after `ms`.
+    long Wait(DWORD ms);
+    void Kill();
+    DWORD Pid() const { return pid_; }
+    HANDLE Handle() const { return process_; }
+private:
+    HANDLE process_ = NULL;
+    DWORD pid_ = 0;
+};
+
+// Top-level window of process `pid` with this class (or any class when null)
+// and title (or any title when null), waiting up to `ms`.
+HWND WaitForWindow(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD ms);
+// Text of a message box (its static control) and a press on its OK button.
+std::wstring MessageBoxText(HWND box);
+void PressOk(HWND box);
+// Style bits that tell the icon of a message box: its icon static holds one.
+bool MessageBoxHasIcon(HWND box);
+
+}  // namespace testkit
