@@ -68,13 +68,24 @@ bool RunDialogLoadSteps(int *rudeState)
     return true;
 }
 
+static int RunWindows(HINSTANCE instance);
+
 int KavoMain(HINSTANCE instance)
 {
-    // The mutex lives as long as the process; the system releases it at exit.
+    // Held until the program ends; while it exists no other start goes on.
     HANDLE one = CreateMutexW(NULL, FALSE, kInstanceMutex);
-    if (one && GetLastError() == ERROR_ALREADY_EXISTS)
+    if (one && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(one);
         return 0;
+    }
+    int code = RunWindows(instance);
+    if (one)
+        CloseHandle(one);
+    return code;
+}
 
+static int RunWindows(HINSTANCE instance)
+{
     RegisterRichText();
     InitCommonControls();
 

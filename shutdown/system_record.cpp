@@ -37,7 +37,7 @@ static std::wstring RawValue(const wchar_t *name)
     return type == REG_SZ ? std::wstring(buf) : L"<type " + std::to_wstring(type) + L">";
 }
 
-static std::wstring OrvaneStarts()
+static int OrvaneLogLines()
 {
     std::wstring path = ProgramFile(L"orvane.log");
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
@@ -50,6 +50,16 @@ static std::wstring OrvaneStarts()
                 lines += buf[i] == '\n';
         CloseHandle(f);
     }
+    return lines;
+}
+
+// Orvane notes its start in its log a moment after it was started; give a
+// start that already happened the time to show up.
+static std::wstring OrvaneStarts()
+{
+    int lines = OrvaneLogLines();
+    for (DWORD start = GetTickCount(); lines == 0 && GetTickCount() - start < 3000; lines = OrvaneLogLines())
+        Sleep(10);
     return std::to_wstring(lines);
 }
 

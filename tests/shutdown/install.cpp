@@ -11,6 +11,16 @@ Install::Install(const std::wstring &folder, bool marker, bool orvane) : dir_(fo
         testkit::CopyFileTo(testkit::ShipFile(L"tools/orvane/Orvane.exe"), dir_.File(L"Orvane.exe"));
 }
 
+std::vector<std::string> Install::OrvaneStarts(size_t expected) const
+{
+    std::wstring log = dir_.File(L"orvane.log");
+    DWORD start = GetTickCount();
+    while (testkit::ReadLines(log).size() < expected && GetTickCount() - start < 5000)
+        Sleep(20);
+    Sleep(300);
+    return testkit::ReadLines(log);
+}
+
 void ClearSettings()
 {
     testkit::RegDeleteTree(L"Software\\Orvane");

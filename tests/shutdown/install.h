@@ -14,8 +14,10 @@ public:
     std::wstring Exe() const { return dir_.File(L"IntKavo.exe"); }
     const std::wstring &Path() const { return dir_.Path(); }
     std::vector<std::string> Calls() const { return testkit::ReadLines(dir_.File(L"calls.log")); }
-    // Lines Orvane's stand-in wrote, one per start.
-    std::vector<std::string> OrvaneStarts() const { return testkit::ReadLines(dir_.File(L"orvane.log")); }
+    // Lines Orvane's stand-in wrote, one per start. Orvane writes a moment
+    // after it was started: this waits until `expected` lines are there (or
+    // a few seconds have passed), then a little longer for any extra one.
+    std::vector<std::string> OrvaneStarts(size_t expected = 0) const;
     bool Start(testkit::Process &p) const { return p.Start(Exe(), L"", dir_.Path()); }
 private:
     testkit::TempDir dir_;

@@ -71,8 +71,9 @@ TEST_F(PowerFlow, EachActionMakesItsCallAfterThePreparation)
         char want[160];
         wsprintfA(want, "%s Rude=%ls Kavo=1 orvane=1 dialog=-4667,-3333", c.call, c.rude);
         EXPECT_EQ(want, calls[0]);
-        EXPECT_EQ(2u, install.OrvaneStarts().size()) << "Orvane starts again as the dialog closes";
-        for (const auto &line : install.OrvaneStarts())
+        auto starts = install.OrvaneStarts(2);
+        EXPECT_EQ(2u, starts.size()) << "Orvane starts again as the dialog closes";
+        for (const auto &line : starts)
             EXPECT_EQ("started show=0 args=[]", line) << "hidden, without arguments";
     }
 }
@@ -141,7 +142,7 @@ TEST_F(PowerFlow, FolderWithSpacesStartsOnlyOrvane)
     long code = 0;
     RunAction(install, 'S', L"0", &code);
     EXPECT_EQ(0, code);
-    EXPECT_EQ(2u, install.OrvaneStarts().size());
+    EXPECT_EQ(2u, install.OrvaneStarts(2).size());
     EXPECT_FALSE(testkit::FileExists(parent + L"\\orvane.log")) << "a decoy was started";
     for (const auto &d : decoys)
         DeleteFileW(d.c_str());
@@ -158,5 +159,5 @@ TEST_F(PowerFlow, FolderOutsideTheAnsiCodePageWorks)
     auto calls = install.Calls();
     ASSERT_EQ(1u, calls.size()) << "no installation message";
     EXPECT_EQ(0u, calls[0].find("SetSystemPowerState 0 -1 Rude=1 Kavo=1 orvane=1"));
-    EXPECT_EQ(2u, install.OrvaneStarts().size());
+    EXPECT_EQ(2u, install.OrvaneStarts(2).size());
 }

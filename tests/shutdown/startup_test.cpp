@@ -94,7 +94,7 @@ TEST_F(Startup, RelDecidesBetweenRelaunchAndDialog)
             EXPECT_EQ(0, VisibleWindows(p.Pid()));
             EXPECT_EQ(L"0", RegGet(kDataKey, L"Rel").text);
             EXPECT_EQ((DWORD)REG_SZ, RegGet(kDataKey, L"Rel").type);
-            EXPECT_EQ(1u, install.OrvaneStarts().size());
+            EXPECT_EQ(1u, install.OrvaneStarts(1).size());
             EXPECT_FALSE(RegGet(kDataKey, L"Rude").exists) << "the relaunch never loads the dialog";
         } else {
             HWND dialog = WaitForDialog(p);
@@ -108,7 +108,7 @@ TEST_F(Startup, RelDecidesBetweenRelaunchAndDialog)
             }
             PostMessageW(dialog, WM_CLOSE, 0, 0);
             EXPECT_EQ(0, p.Wait(10000));
-            EXPECT_EQ(1u, install.OrvaneStarts().size()) << "closing starts Orvane";
+            EXPECT_EQ(1u, install.OrvaneStarts(1).size()) << "closing starts Orvane";
         }
     }
 }
@@ -180,8 +180,8 @@ TEST_F(Startup, MissingMarkerBeepsShowsM2AndEnds)
               L"http://www.orvane.com/kavo/download.html",
               testkit::MessageBoxText(box));
     EXPECT_TRUE(testkit::MessageBoxHasIcon(box));
-    EXPECT_FALSE(testkit::WaitForWindow(p.Pid(), L"KavoForm1", nullptr, 0) &&
-                 IsWindowVisible(testkit::WaitForWindow(p.Pid(), L"KavoForm1", nullptr, 0)));
+    HWND dialog = testkit::WaitForWindow(p.Pid(), L"KavoForm1", nullptr, 0);
+    EXPECT_FALSE(dialog && IsWindowVisible(dialog)) << "the dialog is never shown";
     testkit::PressOk(box);
     EXPECT_EQ(1, p.Wait(10000));
     auto calls = install.Calls();
@@ -213,4 +213,17 @@ TEST_F(Startup, SecondStartEndsSilently)
 
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, first.Wait(10000));
+}
+
+TEST_F(Startup, PlantedRichTextLibraryIsNeverLoaded)
+{
+    Install install;
+    ASSERT_TRUE(testkit::CopyFileTo(testkit::TestFile(L"tests/shutdown/RICHTX32.OCX"), install.Path() + L"\\RICHTX32.OCX"));
+    Process p;
+    ASSERT_TRUE(install.Start(p));   // the current folder is the install folder too
+    HWND dialog = WaitForDialog(p);
+    ASSERT_TRUE(dialog);
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, p.Wait(10000));
+    EXPECT_FALSE(testkit::FileExists(install.Path() + L"\\planted.log"));
 }

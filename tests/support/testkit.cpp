@@ -275,11 +275,24 @@ void PressOk(HWND box)
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
+static BOOL CALLBACK FindIconStatic(HWND w, LPARAM lp)
+{
+    wchar_t cls[16];
+    GetClassNameW(w, cls, 16);
+    if (lstrcmpiW(cls, L"Static") == 0 && (GetWindowLongW(w, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        SendMessageW(w, STM_GETICON, 0, 0)) {
+        *reinterpret_cast<bool *>(lp) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 bool MessageBoxHasIcon(HWND box)
 {
-    // The icon static of a message box has control id 0x0014 and SS_ICON.
-    HWND icon = GetDlgItem(box, 0x0014);
-    return icon && (GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    // The control id of the icon differs between systems; its style does not.
+    bool found = false;
+    EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 }  // namespace testkit
