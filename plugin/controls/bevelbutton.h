@@ -1,0 +1,77 @@
+// BevelButton's instance data. The property rows name several offsets as
+// their param, so the layout is pinned.
+#pragma once
+#include "../records.h"
+
+struct MenuRow {
+    MenuRow *next;
+    HostString text;      // null for a separator
+    uint8_t isSeparator;
+};
+
+struct ReceiverNode {
+    ReceiverNode *next;
+    HostObject receiver;  // one REALLockObject lock per registration
+};
+
+struct BevelButtonData {
+    int32_t reserved0;
+    HostString caption;           // 4, one lock
+    int32_t reserved8;
+    int32_t hasMenu;              // 12
+    int32_t reserved16;
+    int32_t iconAlign;            // 20
+    int32_t captionAlign;         // 24
+    int32_t captionPlacement;     // 28
+    int16_t menuValue;            // 32
+    uint8_t value;                // 34
+    uint8_t reserved35;
+    MenuRow *rows;                // 36
+    uint8_t smallSystemFont;      // 40
+    uint8_t reserved41[3];
+    HostString textFont;          // 44, one lock
+    int32_t textSize;             // 48
+    uint8_t bold;                 // 52
+    uint8_t italic;               // 53
+    uint8_t underline;            // 54
+    uint8_t reserved55;
+    HostPictureDescription pictureDescription;  // 56
+    HostObject icon;              // 72, one lock
+    int32_t iconDX;               // 76
+    int32_t iconDY;               // 80
+    int32_t captionDelta;         // 84
+    int32_t bevel;                // 88
+    int32_t reserved92[3];
+    int32_t buttonType;           // 104
+    ReceiverNode *receivers;      // 108
+    uint8_t pressed;              // 112
+    uint8_t hot;                  // 113
+    uint8_t mouseHandled;         // 114
+    uint8_t reserved115;
+};
+static_assert(sizeof(BevelButtonData) == 116, "BevelButtonData");
+static_assert(offsetof(BevelButtonData, caption) == 4, "caption");
+static_assert(offsetof(BevelButtonData, hasMenu) == 12, "hasMenu");
+static_assert(offsetof(BevelButtonData, iconAlign) == 20, "iconAlign");
+static_assert(offsetof(BevelButtonData, captionAlign) == 24, "captionAlign");
+static_assert(offsetof(BevelButtonData, captionPlacement) == 28, "captionPlacement");
+static_assert(offsetof(BevelButtonData, menuValue) == 32, "menuValue");
+static_assert(offsetof(BevelButtonData, value) == 34, "value");
+static_assert(offsetof(BevelButtonData, rows) == 36, "rows");
+static_assert(offsetof(BevelButtonData, smallSystemFont) == 40, "smallSystemFont");
+static_assert(offsetof(BevelButtonData, textFont) == 44, "textFont");
+static_assert(offsetof(BevelButtonData, textSize) == 48, "textSize");
+static_assert(offsetof(BevelButtonData, bold) == 52, "bold");
+static_assert(offsetof(BevelButtonData, italic) == 53, "italic");
+static_assert(offsetof(BevelButtonData, underline) == 54, "underline");
+static_assert(offsetof(BevelButtonData, pictureDescription) == 56, "pictureDescription");
+static_assert(offsetof(BevelButtonData, icon) == 72, "icon");
+static_assert(offsetof(BevelButtonData, iconDX) == 76, "iconDX");
+static_assert(offsetof(BevelButtonData, iconDY) == 80, "iconDY");
+static_assert(offsetof(BevelButtonData, captionDelta) == 84, "captionDelta");
+static_assert(offsetof(BevelButtonData, bevel) == 88, "bevel");
+static_assert(offsetof(BevelButtonData, buttonType) == 104, "buttonType");
+static_assert(offsetof(BevelButtonData, receivers) == 108, "receivers");
+static_assert(offsetof(BevelButtonData, pressed) == 112, "pressed");
+static_assert(offsetof(BevelButtonData, hot) == 113, "hot");
+static_assert(offsetof(BevelButtonData, mouseHandled) == 114, "mouseHandled");

@@ -1,0 +1,8 @@
+// Separator's instance data: four bytes that carry nothing.
+#pragma once
+#include "../records.h"
+
+struct SeparatorData {
+    int32_t reserved0;
+};
+static_assert(sizeof(SeparatorData) == 4, "SeparatorData");

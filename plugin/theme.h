@@ -1,0 +1,101 @@
+// Visual styles, loaded at run time, and the small helpers several controls
+// share. The plug-in never links uxtheme.dll: it only exists (and only draws
+// what we want) on Windows XP, and the library must still load on 2000.
+#pragma once
+#include "records.h"
+
+typedef HANDLE HTHEME;
+
+// The theme entry points, in the order LoadThemeApi resolves them. Any may be
+// null. Only the four typed ones are ever called.
+struct ThemeApi {
+    HTHEME (WINAPI *OpenThemeData)(HWND window, LPCWSTR classList);
+    HRESULT (WINAPI *CloseThemeData)(HTHEME theme);
+    FARPROC GetThemeSysColor;
+    FARPROC GetThemeColor;
+    FARPROC IsAppThemed;
+    FARPROC IsThemeActive;
+    FARPROC IsThemePartDefined;
+    HRESULT (WINAPI *DrawThemeBackground)(HTHEME theme, HDC dc, int part, int state, const RECT *rect,
+                                          const RECT *clip);
+    FARPROC GetCurrentThemeName;
+    FARPROC GetThemeMetric;
+    FARPROC GetThemeSysSize;
+    FARPROC SetThemeAppProperties;
+    FARPROC GetThemeRect;
+    FARPROC DrawThemeText;
+    HRESULT (WINAPI *DrawThemeParentBackground)(HWND window, HDC dc, const RECT *rect);
+    FARPROC DrawThemeBorder;
+};
+static_assert(sizeof(ThemeApi) == 16 * 4, "ThemeApi");
+static_assert(offsetof(ThemeApi, DrawThemeBackground) == 7 * 4, "ThemeApi order");
+static_assert(offsetof(ThemeApi, DrawThemeParentBackground) == 14 * 4, "ThemeApi order");
+
+extern ThemeApi g_themeApi;
+// The entry-point names, in the order of ThemeApi.
+extern const char *const kThemeApiNames[16];
+
+// How the theme library is reached. The real loader takes uxtheme.dll from
+// the system directory only; in-process tests put recorders here.
+struct ThemeLoader {
+    HMODULE (*load)();
+    FARPROC (*resolve)(HMODULE library, const char *name);
+    void (*release)(HMODULE library);
+};
+extern ThemeLoader g_themeLoader;
+extern const ThemeLoader kSystemThemeLoader;
+
+// The version query behind IsThemeOs; tests swap it and call ForgetThemeOs.
+extern BOOL (WINAPI *g_getVersionEx)(OSVERSIONINFOA *info);
+void ForgetThemeOs();
+
+// Windows NT 5.1 (XP): the only system whose visual styles these controls
+// were drawn for. Computed once per process.
+bool IsThemeOs();
+
+// One reference on the theme library per call that loaded it, and the entry
+// table filled. ReleaseThemeApi drops one such reference; after the last one
+// the table is cleared, since the library may be unloaded then.
+// LoadThemeApi answers whether it took a reference.
+bool LoadThemeApi();
+void ReleaseThemeApi();
+// References LoadThemeApi holds right now.
+int ThemeApiReferences();
+
+// Null or nothing when the entry point is missing.
+HTHEME ThemeOpenData(HWND window, const wchar_t *themeClass);
+void ThemeCloseData(HTHEME theme);
+void ThemeDrawBackground(HTHEME theme, HDC dc, int part, int state, const RECT *rect, const RECT *clip);
+void ThemeDrawParentBackground(HWND window, HDC dc, const RECT *rect);
+
+// A theme handle shared by every instance of one control class. It is opened
+// when the first instance is created (on XP) and closed when the last one is
+// destroyed, so it stays valid while any instance can still draw.
+struct ClassTheme {
+    const wchar_t *themeClass;   // e.g. L"Toolbar"; null: library only, no handle
+    HTHEME handle;               // null: draw classic
+    int liveInstances;
+    int libraryReferences;       // LoadThemeApi references taken for this class
+};
+// OnCreate: counts the instance; on XP loads the library and opens the handle.
+void ClassThemeCreated(ClassTheme *theme);
+// OnDestroy: closes the handle with the last instance, then releases the
+// library reference the matching ClassThemeCreated took.
+void ClassThemeDestroyed(ClassTheme *theme);
+
+// The nearest ancestor (not the window itself) of class "SysTabControl32".
+HWND FindTabControlAncestor(HWND window);
+
+// Compares two texts byte by byte after upper-casing them as Mac OS Roman
+// text; a null text is smaller than any other, two nulls are equal.
+// Result: -1, 0 or +1.
+int CompareNoCase(const char *a, const char *b);
+// The Mac OS Roman upper-case form of one byte.
+unsigned char MacRomanUpper(unsigned char c);
+
+// Right and bottom edges excluded.
+bool PointInHostRect(HostPoint point, const HostRect &rect);
+
+// Milliseconds since system start divided by 16: a clock good enough for
+// mouse-repeat delays.
+DWORD CoarseTicks();
