@@ -1,23 +1,119 @@
-// The main shutdown dialog.
+// The main shutdown dialog: a borderless, skinned window whose shapes,
+// labels and pictures are painted from one table; the check box and the
+// Cancel button are real child windows.
 #include "forms.h"
 #include "messages.h"
 #include "module1.h"
 #include "power.h"
+#include "resource.h"
 #include "settings.h"
+#include "skin.h"
+#include "warn.h"
+#include "xqsysicons.h"
 
 namespace {
 
 const wchar_t kClass[] = L"KavoForm1";
-const int kWidth = 224, kHeight = 322;
-enum { IDC_RUDE = 101, IDC_CANCEL = IDCANCEL };
+const int kClientWidth = 3360, kClientHeight = 4830;   // twips
+const COLORREF kBand = RGB(0, 51, 153);
+const COLORREF kLinkPressed = RGB(0, 128, 0);
+// Colours with the top bit set are system colours, read at each painting.
+const COLORREF kButtonText = 0x80000000 | COLOR_BTNTEXT;
+const COLORREF kWhite = RGB(255, 255, 255);
 
-int Px(int twips) { return MulDiv(twips, 1, 15); }
+const FontSpec kHeading = {L"Verdana", 975, true};
+const FontSpec kCaption = {L"Verdana", 825, true};
+const FontSpec kLink = {L"Verdana", 675, false};
+
+const UINT kLeft = DT_LEFT | DT_SINGLELINE;
+const UINT kCentre = DT_CENTER | DT_SINGLELINE;
+const UINT kCentreWrap = DT_CENTER | DT_WORDBREAK;
+
+enum ElementId {
+    Shape3, Shape2, Line2, Label1,
+    Image1, Label2, Image3, Label4, Image2, Label3, Image5, Label5, Image6, Label6,
+    Label7, backit, Label8, Shape1,
+    kElementCount
+};
+
+// Back to front: the two bands first, the pictures and captions above them.
+const Element kElements[kElementCount] = {
+    {ElementKind::FilledRect, "Shape3", 0, 0, 3375, 425, nullptr, nullptr, kBand, 0, false},
+    {ElementKind::FilledRect, "Shape2", -120, 4320, 3495, 615, nullptr, nullptr, kBand, 0, false},
+    {ElementKind::Line, "Line2", 240, 3840, 3120, 3840, nullptr, nullptr, RGB(202, 198, 175), 0, false},
+    {ElementKind::Label, "Label1", 160, 75, 3015, 255, L"What do you want to do?", &kHeading, kWhite, kCentre, true},
+    {ElementKind::Picture, "Image1", 1500, 645, 465, 465, nullptr, nullptr, 0, 0, true},
+    {ElementKind::Label, "Label2", 1260, 1155, 1095, 255, L"&Shutdown", &kCaption, kButtonText, kLeft, true},
+    {ElementKind::Picture, "Image3", 600, 1680, 465, 465, nullptr, nullptr, 0, 0, true},
+    {ElementKind::Label, "Label4", 285, 2205, 1095, 495, L"Restart &Windows", &kCaption, kButtonText, kCentreWrap, true},
+    {ElementKind::Picture, "Image2", 2355, 1680, 465, 465, nullptr, nullptr, 0, 0, true},
+    {ElementKind::Label, "Label3", 2040, 2205, 1095, 495, L"Restart &computer", &kCaption, kButtonText, kCentreWrap, true},
+    {ElementKind::Picture, "Image5", 600, 2880, 465, 465, nullptr, nullptr, 0, 0, true},
+    {ElementKind::Label, "Label5", 285, 3405, 1095, 255, L"Stan&dby", &kCaption, kButtonText, kCentre, true},
+    {ElementKind::Picture, "Image6", 2355, 2880, 465, 465, nullptr, nullptr, 0, 0, true},
+    {ElementKind::Label, "Label6", 2040, 3405, 1095, 255, L"&Hibernate", &kCaption, kButtonText, kCentre, true},
+    {ElementKind::Label, "Label7", 1230, 4000, 1215, 255, L"Faster but ruder", &kDefaultFont, kButtonText, kLeft, true},
+    {ElementKind::Label, "backit", 0, 4320, 1815, 495, L"", nullptr, kButtonText, kLeft, true},
+    {ElementKind::Label, "Label8", 240, 4485, 1335, 255, L"Must I use this?", &kLink, kWhite, kLeft, true},
+    {ElementKind::Outline, "Shape1", 0, 0, 3355, 4825, nullptr, nullptr, RGB(0, 0, 0), 0, false},
+};
+
+// The five action pictures and the stores they copy.
+const struct {
+    ElementId picture;
+    PowerAction action;
+    int normal, pressed;
+} kPictures[] = {
+    {Image1, PowerAction::Shutdown, IDB_SHUT1, IDB_SHUT2},
+    {Image2, PowerAction::RestartComputer, IDB_REST1, IDB_REST2},
+    {Image3, PowerAction::RestartWindows, IDB_DOS1, IDB_DOS2},
+    {Image5, PowerAction::Standby, IDB_STAND1, IDB_STAND2},
+    {Image6, PowerAction::Hibernate, IDB_HIBER1, IDB_HIBER2},
+};
+const int kPictureCount = sizeof kPictures / sizeof kPictures[0];
+
+const struct {
+    UINT key;
+    PowerAction action;
+} kActionKeys[] = {
+    {'S', PowerAction::Shutdown},
+    {'C', PowerAction::RestartComputer},
+    {'W', PowerAction::RestartWindows},
+    {'D', PowerAction::Standby},
+    {'H', PowerAction::Hibernate},
+};
+
+enum { IDC_RUDE = 101 };
+
+COLORREF Resolve(COLORREF c)
+{
+    return (c & 0x80000000) ? GetSysColor(c & 0xFF) : c;
+}
+
+int PictureOf(int element)
+{
+    for (int i = 0; i < kPictureCount; i++)
+        if (kPictures[i].picture == element)
+            return i;
+    return -1;
+}
 
 class Form1 : public ActionDialog {
 public:
     HWND hwnd = NULL;
     HWND rude = NULL;
     HWND cancel = NULL;
+    HBITMAP background = NULL;
+    HBITMAP normal[kPictureCount] = {};
+    HBITMAP pressed[kPictureCount] = {};
+    HBITMAP shown[kPictureCount] = {};   // what each visible picture shows now
+    HCURSOR hand = NULL;
+    HBRUSH rudeBack = NULL;
+    HFONT cancelFont = NULL;
+    COLORREF linkColour = kWhite;
+    bool linkUnderlined = false;
+    int downElement = -1;   // element that got the button press; it sees the moves and the release
+    UINT downButton = 0;
     bool unloading = false;
 
     int RudeState() override { return (int)SendMessageW(rude, BM_GETCHECK, 0, 0); }
@@ -37,33 +133,210 @@ public:
             ShowMessage(KavoMessage::M4, hwnd);
         DestroyWindow(hwnd);
     }
+
+    void Invalidate(int element)
+    {
+        RECT r = ElementRect(kElements[element]);
+        InvalidateRect(hwnd, &r, FALSE);
+    }
+
+    void Paint(HDC dc)
+    {
+        HDC src = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(src, background);
+        BITMAP bm = {};
+        GetObjectW(background, sizeof bm, &bm);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+        SelectObject(src, old);
+        DeleteDC(src);
+        for (int i = 0; i < kElementCount; i++) {
+            int pic = PictureOf(i);
+            bool isLink = i == Label8;
+            PaintElement(dc, kElements[i], pic >= 0 ? shown[pic] : NULL,
+                         Resolve(isLink ? linkColour : kElements[i].colour), isLink && linkUnderlined);
+        }
+    }
+
+    // Only when a picture is not showing its normal tile are all five set
+    // back, so plain movement over the background repaints nothing.
+    void ResetPictures()
+    {
+        bool any = false;
+        for (int i = 0; i < kPictureCount; i++)
+            any |= shown[i] != normal[i];
+        if (!any)
+            return;
+        for (int i = 0; i < kPictureCount; i++) {
+            shown[i] = normal[i];
+            Invalidate(kPictures[i].picture);
+        }
+    }
+
+    void SetLinkUnderline(bool on)
+    {
+        if (linkUnderlined != on) {
+            linkUnderlined = on;
+            Invalidate(Label8);
+        }
+    }
+
+    void MouseDown(int element)
+    {
+        int pic = PictureOf(element);
+        if (pic >= 0) {
+            shown[pic] = pressed[pic];
+            Invalidate(element);
+        } else if (element == Label8) {
+            linkColour = kLinkPressed;
+            Invalidate(Label8);
+        }
+    }
+
+    void MouseMove(int element)
+    {
+        if (element == Label8)
+            SetLinkUnderline(true);
+        else if (element == backit)
+            SetLinkUnderline(false);
+        else if (element < 0)
+            ResetPictures();
+    }
+
+    void MouseUp(int element)
+    {
+        if (element == Label8) {
+            linkColour = 0x80000000 | COLOR_BTNFACE;
+            Invalidate(Label8);
+        }
+    }
+
+    void Click(int element)
+    {
+        int pic = PictureOf(element);
+        if (pic >= 0) {
+            shown[pic] = normal[pic];
+            Invalidate(element);
+            RunPowerAction(kPictures[pic].action, *this);
+        } else if (element == Label7) {
+            int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
+            SendMessageW(rude, BM_SETCHECK, state, 0);
+        } else if (element == Label8) {
+            SetLinkUnderline(false);
+            UpdateWindow(hwnd);
+            ShowWarnModal(hwnd);
+        }
+    }
+
+    void ButtonDown(UINT button, POINT pt)
+    {
+        if (downElement >= 0)
+            return;
+        downElement = HitTest(kElements, kElementCount, pt);
+        downButton = button;
+        if (downElement < 0)
+            return;
+        SetCapture(hwnd);
+        MouseDown(downElement);
+    }
+
+    void ButtonUp(UINT button, POINT pt)
+    {
+        if (downElement < 0 || button != downButton)
+            return;
+        int element = downElement;
+        downElement = -1;
+        ReleaseCapture();
+        MouseUp(element);
+        if (button == WM_LBUTTONDOWN && HitTest(kElements, kElementCount, pt) == element)
+            Click(element);
+    }
 };
 
 Form1 g_form1;
 
-const struct {
-    UINT key;
-    PowerAction action;
-} kActionKeys[] = {
-    {'S', PowerAction::Shutdown},
-    {'C', PowerAction::RestartComputer},
-    {'W', PowerAction::RestartWindows},
-    {'D', PowerAction::Standby},
-    {'H', PowerAction::Hibernate},
-};
-
 LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    Form1 &f = g_form1;
+    POINT pt = {(short)LOWORD(lp), (short)HIWORD(lp)};
     switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        // Painted off-screen first, so nothing flickers.
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        f.Paint(mem);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        f.Paint((HDC)wp);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        f.ButtonDown(msg, pt);
+        return 0;
+    case WM_LBUTTONUP:
+        f.ButtonUp(WM_LBUTTONDOWN, pt);
+        return 0;
+    case WM_RBUTTONUP:
+        f.ButtonUp(WM_RBUTTONDOWN, pt);
+        return 0;
+    case WM_MBUTTONUP:
+        f.ButtonUp(WM_MBUTTONDOWN, pt);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if ((HWND)lp != hwnd && f.downElement >= 0) {
+            int element = f.downElement;
+            f.downElement = -1;
+            f.MouseUp(element);
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        f.MouseMove(f.downElement >= 0 ? f.downElement : HitTest(kElements, kElementCount, pt));
+        return 0;
+    case WM_SETCURSOR:
+        if ((HWND)wp == hwnd && LOWORD(lp) == HTCLIENT) {
+            POINT cur;
+            GetCursorPos(&cur);
+            ScreenToClient(hwnd, &cur);
+            if (PictureOf(HitTest(kElements, kElementCount, cur)) >= 0 && f.hand) {
+                SetCursor(f.hand);
+                return TRUE;
+            }
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if ((HWND)lp == f.rude) {
+            SetBkColor((HDC)wp, kBand);
+            return (LRESULT)f.rudeBack;
+        }
+        break;
     case WM_COMMAND:
-        if (LOWORD(wp) == IDC_CANCEL)
-            g_form1.Unload();
+        if (LOWORD(wp) == IDCANCEL)
+            f.Unload();
         return 0;
     case WM_CLOSE:
-        g_form1.Unload();
+        f.Unload();
         return 0;
     case WM_DESTROY:
-        g_form1.hwnd = NULL;
+        f.hwnd = NULL;
+        DeleteObject(f.rudeBack);
+        DeleteObject(f.cancelFont);
+        f.rudeBack = NULL;
+        f.cancelFont = NULL;
         PostQuitMessage(0);
         return 0;
     }
@@ -74,34 +347,50 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 bool ShowForm1(HINSTANCE instance)
 {
+    Form1 &f = g_form1;
     WNDCLASSW wc = {};
     wc.lpfnWndProc = Form1Proc;
     wc.hInstance = instance;
     wc.lpszClassName = kClass;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KAVO));
     if (!RegisterClassW(&wc))
         return false;
-    int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    HWND hwnd = CreateWindowExW(0, kClass, L"Kavo - Shutdown", WS_POPUP | WS_CLIPCHILDREN, x, y, kWidth, kHeight,
-                                NULL, NULL, instance, NULL);
+
+    f.background = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND));
+    for (int i = 0; i < kPictureCount; i++) {
+        f.normal[i] = LoadBitmapW(instance, MAKEINTRESOURCEW(kPictures[i].normal));
+        f.pressed[i] = LoadBitmapW(instance, MAKEINTRESOURCEW(kPictures[i].pressed));
+        f.shown[i] = f.normal[i];
+    }
+    f.hand = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HANDPOINT));
+    f.rudeBack = CreateSolidBrush(kBand);
+
+    int w = Px(kClientWidth), h = Px(kClientHeight);
+    int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClass, L"Kavo - Shutdown",
+                                WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, x, y, w, h, NULL, NULL,
+                                instance, NULL);
     if (!hwnd)
         return false;
-    g_form1.hwnd = hwnd;
-    g_form1.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE,
-                                   Px(960), Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
-    g_form1.cancel = CreateWindowExW(0, L"BUTTON", L"C&ancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                     Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDC_CANCEL, instance, NULL);
+    f.hwnd = hwnd;
+    // Creation order is the tab order: Cancel first (initial focus), then the box.
+    f.cancel = CreateWindowExW(0, L"BUTTON", L"C&ancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                               Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDCANCEL, instance, NULL);
+    f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE, Px(960),
+                             Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
+    f.cancelFont = CreateSpecFont(kDefaultFont);
+    SendMessageW(f.cancel, WM_SETFONT, (WPARAM)f.cancelFont, FALSE);
 
     int rude = kRudeUnchecked;
     if (!RunDialogLoadSteps(&rude))
         return true;   // the program has ended
-    SendMessageW(g_form1.rude, BM_SETCHECK, rude, 0);
+    SendMessageW(f.rude, BM_SETCHECK, rude, 0);
 
     ShowWindow(hwnd, SW_SHOW);
-    SetFocus(g_form1.cancel);
+    SetForegroundWindow(hwnd);
+    SetFocus(f.cancel);
     return true;
 }
 
@@ -110,6 +399,7 @@ bool FormsPreTranslate(MSG *msg)
     HWND form = g_form1.hwnd;
     if (!form || (msg->hwnd != form && !IsChild(form, msg->hwnd)))
         return false;
+    // Key preview: the action keys work whichever control has the focus.
     if (msg->message == WM_KEYDOWN) {
         for (const auto &k : kActionKeys) {
             if (msg->wParam == k.key) {

@@ -1,0 +1,40 @@
+// Windowless dialog elements (shapes, lines, labels, pictures) described as
+// data and painted by their window, the way the dialogs were designed:
+// positions in twips, 15 to the pixel.
+#pragma once
+#include <windows.h>
+
+inline int Px(int twips) { return MulDiv(twips, 1, 15); }
+
+enum class ElementKind { FilledRect, Outline, Line, Label, Picture };
+
+struct FontSpec {
+    const wchar_t *face;
+    int size100;   // hundredths of a point: 825 = 8.25 pt
+    bool bold;
+};
+
+extern const FontSpec kDefaultFont;   // "MS Sans Serif" 8.25 pt
+
+struct Element {
+    ElementKind kind;
+    const char *name;
+    int left, top, width, height;   // twips; a line runs from (left, top) to (width, height)
+    const wchar_t *text;            // labels; "&" marks the access key
+    const FontSpec *font;           // labels
+    COLORREF colour;                // text, fill and border, or line colour
+    UINT align;                     // DrawText flags of labels
+    bool takesMouse;                // labels and pictures do; shapes and lines let it through
+};
+
+RECT ElementRect(const Element &e);   // in client pixels
+
+// A font for the element's spec; the caller deletes it.
+HFONT CreateSpecFont(const FontSpec &spec, bool underline = false);
+
+// Paints one element. `picture` is the bitmap a picture shows, `colour` and
+// `underline` the current look of a label.
+void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline);
+
+// Topmost element under a client point that takes the mouse, or -1.
+int HitTest(const Element *elements, int count, POINT pt);

@@ -1,0 +1,6 @@
+// The "Help" dialog opened from the main dialog's "Must I use this?" link.
+#pragma once
+#include <windows.h>
+
+// Shows it modally over `owner` and returns once it is closed.
+void ShowWarnModal(HWND owner);

@@ -1,0 +1,262 @@
+#include "xqsysicons.h"
+
+const wchar_t kXQSysIconsClass[] = L"XQSysIcons";
+static const wchar_t kPictureClass[] = L"XQSysIconsPicture";
+const UINT kXQAmbientBackColor = RegisterWindowMessageW(L"XQSysIcons.AmbientBackColor");
+
+namespace {
+
+const int kInformationIcon = 32516;   // IDI_ASTERISK
+
+struct SysIcon {
+    HWND control = NULL;
+    HWND picMain = NULL;
+    HICON icon = NULL;   // a shared system icon, never destroyed
+    short style = 1;
+    bool enabled = true;
+    COLORREF back = 0;
+    COLORREF picBack = 0;
+};
+
+SysIcon *Get(HWND control)
+{
+    return control ? reinterpret_cast<SysIcon *>(GetWindowLongPtrW(control, GWLP_USERDATA)) : nullptr;
+}
+
+void ClearSysIcon(SysIcon &s)
+{
+    if (!s.enabled || !s.picMain)
+        return;
+    HDC dc = GetDC(s.picMain);
+    RECT r;
+    GetClientRect(s.picMain, &r);
+    HBRUSH brush = CreateSolidBrush(s.picBack);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(s.picMain, dc);
+}
+
+void DrawSysIcon(SysIcon &s)
+{
+    if (!s.enabled || !s.picMain)
+        return;
+    HDC dc = GetDC(s.picMain);
+    DrawIcon(dc, 1, 1, s.icon);
+    ReleaseDC(s.picMain, dc);
+}
+
+void LoadSysIcon(SysIcon &s)
+{
+    ClearSysIcon(s);
+    if (s.style > 5)
+        s.style = 5;
+    if (s.style < 0)
+        s.style = 1;
+    // Every style shows the information icon.
+    s.icon = LoadIconA(NULL, MAKEINTRESOURCEA(kInformationIcon));
+}
+
+void ApplyAmbientColors(SysIcon &s)
+{
+    HWND container = GetParent(s.control);
+    LRESULT answer = container ? SendMessageW(container, kXQAmbientBackColor, 0, 0) : 0;
+    if (!(answer & kXQAmbientValid))
+        return;   // no container to ask yet
+    s.back = s.picBack = (COLORREF)(answer & 0xFFFFFF);
+    InvalidateRect(s.control, NULL, TRUE);
+    InvalidateRect(s.picMain, NULL, TRUE);
+    DrawSysIcon(s);
+}
+
+void ReportChange(SysIcon &s, const wchar_t *name)
+{
+    NMXQPROPERTY nm = {};
+    nm.hdr.hwndFrom = s.control;
+    nm.hdr.idFrom = GetDlgCtrlID(s.control);
+    nm.hdr.code = XQN_PROPERTYCHANGED;
+    nm.name = name;
+    SendMessageW(GetParent(s.control), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    SysIcon *s = Get(GetParent(hwnd));
+    switch (msg) {
+    case WM_ERASEBKGND:
+        if (s) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            HBRUSH brush = CreateSolidBrush(s->picBack);
+            FillRect((HDC)wp, &r, brush);
+            DeleteObject(brush);
+        }
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        if (s)
+            DrawSysIcon(*s);
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    SysIcon *s = Get(hwnd);
+    switch (msg) {
+    case WM_CREATE: {
+        s = new SysIcon;
+        s->control = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
+        auto *cs = reinterpret_cast<CREATESTRUCTW *>(lp);
+        s->picMain = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, cs->cx, cs->cy, hwnd,
+                                     NULL, cs->hInstance, NULL);
+        s->enabled = false;
+        ApplyAmbientColors(*s);
+        s->enabled = true;
+        s->icon = NULL;
+        s->style = 1;
+        LoadSysIcon(*s);
+        return 0;
+    }
+    case WM_SIZE:
+        if (s && s->picMain) {
+            MoveWindow(s->picMain, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+            DrawSysIcon(*s);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        if (s) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            HBRUSH brush = CreateSolidBrush(s->back);
+            FillRect((HDC)wp, &r, brush);
+            DeleteObject(brush);
+        }
+        return 1;
+    case WM_DESTROY:
+        if (s)
+            ClearSysIcon(*s);
+        return 0;
+    case WM_NCDESTROY:
+        delete s;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+bool RegisterXQSysIcons(HINSTANCE instance)
+{
+    WNDCLASSW wc = {};
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
+    wc.lpfnWndProc = ControlProc;
+    wc.lpszClassName = kXQSysIconsClass;
+    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    wc.lpfnWndProc = PictureProc;
+    wc.lpszClassName = kPictureClass;
+    return RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, const XQPropertyBag *saved)
+{
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrW(parent, GWLP_HINSTANCE);
+    if (!RegisterXQSysIcons(instance))
+        return NULL;
+    HWND control = CreateWindowExW(0, kXQSysIconsClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width,
+                                   height, parent, (HMENU)(INT_PTR)id, instance, NULL);
+    SysIcon *s = Get(control);
+    if (!s)
+        return control;
+    // Saved properties: a missing one reads as its default.
+    long style = 1, enabled = 1;
+    if (saved) {
+        auto it = saved->find(L"Style");
+        if (it != saved->end() && it->second >= -32768 && it->second <= 32767)
+            style = it->second;
+        it = saved->find(L"Enabled");
+        if (it != saved->end())
+            enabled = it->second;
+    }
+    s->style = (short)style;
+    s->enabled = enabled != 0;
+    LoadSysIcon(*s);
+    return control;
+}
+
+long XQGetStyle(HWND control)
+{
+    SysIcon *s = Get(control);
+    return s ? s->style : 0;
+}
+
+bool XQSetStyle(HWND control, long value)
+{
+    SysIcon *s = Get(control);
+    if (!s || value < -32768 || value > 32767)
+        return false;
+    s->style = (short)value;
+    LoadSysIcon(*s);
+    DrawSysIcon(*s);
+    ReportChange(*s, L"Style");
+    return true;
+}
+
+bool XQGetEnabled(HWND control)
+{
+    SysIcon *s = Get(control);
+    return s && s->enabled;
+}
+
+void XQSetEnabled(HWND control, bool enabled)
+{
+    SysIcon *s = Get(control);
+    if (!s)
+        return;
+    if (!enabled) {
+        ClearSysIcon(*s);
+        s->enabled = false;
+    } else {
+        s->enabled = true;
+        LoadSysIcon(*s);
+        DrawSysIcon(*s);
+    }
+    ReportChange(*s, L"Enabled");
+}
+
+void XQRefresh(HWND control)
+{
+    if (SysIcon *s = Get(control))
+        DrawSysIcon(*s);
+}
+
+void XQWriteProperties(HWND control, XQPropertyBag *bag)
+{
+    SysIcon *s = Get(control);
+    if (!s || !bag)
+        return;
+    if (s->style != 1)
+        (*bag)[L"Style"] = s->style;
+    if (!s->enabled)
+        (*bag)[L"Enabled"] = 0;
+}
+
+void XQAmbientChanged(HWND control, const wchar_t *name)
+{
+    SysIcon *s = Get(control);
+    if (s && name && lstrcmpW(name, L"BackColor") == 0)
+        ApplyAmbientColors(*s);
+}
+
+HWND XQPictureArea(HWND control)
+{
+    SysIcon *s = Get(control);
+    return s ? s->picMain : NULL;
+}

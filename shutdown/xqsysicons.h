@@ -1,0 +1,43 @@
+// XQSysIcons: a small reusable control that shows a system icon in a picture
+// area ("picMain") on its container's background colour.
+//
+// The container talks to it through the functions below and answers one
+// question: the registered message kXQAmbientBackColor, to which it returns
+// its background colour with kXQAmbientValid set (0 means "not available").
+// Property changes are reported to the container as WM_NOTIFY with code
+// XQN_PROPERTYCHANGED and an NMXQPROPERTY naming the property.
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+extern const wchar_t kXQSysIconsClass[];
+extern const UINT kXQAmbientBackColor;
+const LRESULT kXQAmbientValid = 0x01000000;
+const UINT XQN_PROPERTYCHANGED = 0U - 3000U;
+
+struct NMXQPROPERTY {
+    NMHDR hdr;
+    const wchar_t *name;
+};
+
+// The container's store of saved properties, by name.
+typedef std::map<std::wstring, long> XQPropertyBag;
+
+bool RegisterXQSysIcons(HINSTANCE instance);
+
+// Creates the control and reads its saved properties from `saved` (null: all defaults).
+HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, const XQPropertyBag *saved);
+
+long XQGetStyle(HWND control);
+// False, with nothing changed, when the value does not fit in 16 bits.
+bool XQSetStyle(HWND control, long value);
+bool XQGetEnabled(HWND control);
+void XQSetEnabled(HWND control, bool enabled);
+void XQRefresh(HWND control);
+// Writes the properties that differ from their defaults.
+void XQWriteProperties(HWND control, XQPropertyBag *bag);
+// The container tells that one of its ambient properties changed.
+void XQAmbientChanged(HWND control, const wchar_t *name);
+HWND XQPictureArea(HWND control);
