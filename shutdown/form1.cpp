@@ -348,6 +348,7 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 bool ShowForm1(HINSTANCE instance)
 {
     Form1 &f = g_form1;
+    f = Form1();
     WNDCLASSW wc = {};
     wc.lpfnWndProc = Form1Proc;
     wc.hInstance = instance;

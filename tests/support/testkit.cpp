@@ -296,3 +296,174 @@ bool MessageBoxHasIcon(HWND box)
 }
 
 }  // namespace testkit
+
+#include <wincodec.h>
+
+namespace testkit {
+
+static void SendOne(INPUT in)
+{
+    SendInput(1, &in, sizeof in);
+    Sleep(30);
+}
+
+void PressKey(WORD vk)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    SendOne(in);
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendOne(in);
+}
+
+void MouseMoveTo(POINT screen)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendOne(in);
+}
+
+void MouseButton(bool down, bool right)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                          : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    SendOne(in);
+}
+
+void ClickAt(POINT screen)
+{
+    MouseMoveTo(screen);
+    MouseButton(true);
+    MouseButton(false);
+}
+
+static Image FromDc(HDC src, int x, int y, int w, int h)
+{
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign((size_t)w * h, 0);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC mem = CreateCompatibleDC(src);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, src, x, y, SRCCOPY);
+    GdiFlush();
+    const DWORD *p = static_cast<const DWORD *>(bits);
+    for (size_t i = 0; i < img.pixels.size(); i++)
+        img.pixels[i] = p[i] & 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(dib);
+    return img;
+}
+
+Image CaptureScreen(const RECT &r)
+{
+    HDC screen = GetDC(NULL);
+    Image img = FromDc(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(NULL, screen);
+    return img;
+}
+
+Image CaptureClient(HWND window, const RECT &client)
+{
+    POINT tl = {client.left, client.top};
+    ClientToScreen(window, &tl);
+    RECT r = {tl.x, tl.y, tl.x + client.right - client.left, tl.y + client.bottom - client.top};
+    return CaptureScreen(r);
+}
+
+Image CaptureWindowDc(HWND window)
+{
+    RECT rc;
+    GetClientRect(window, &rc);
+    HDC dc = GetDC(window);
+    Image img = FromDc(dc, 0, 0, rc.right, rc.bottom);
+    ReleaseDC(window, dc);
+    return img;
+}
+
+Image ImageOfBitmap(HBITMAP bitmap)
+{
+    BITMAP bm = {};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    HDC mem = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    Image img = FromDc(mem, 0, 0, bm.bmWidth, bm.bmHeight);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return img;
+}
+
+Image Crop(const Image &image, const RECT &r)
+{
+    Image out;
+    out.width = r.right - r.left;
+    out.height = r.bottom - r.top;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+            out.pixels.push_back(image.At(x, y));
+    return out;
+}
+
+bool SavePng(const Image &image, const std::wstring &path)
+{
+    bool ok = false;
+    HRESULT init = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    IWICImagingFactory *factory = nullptr;
+    IWICStream *stream = nullptr;
+    IWICBitmapEncoder *encoder = nullptr;
+    IWICBitmapFrameEncode *frame = nullptr;
+    std::vector<BYTE> bgr((size_t)image.width * image.height * 3);
+    for (size_t i = 0; i < image.pixels.size(); i++) {
+        bgr[i * 3] = image.pixels[i] & 0xFF;
+        bgr[i * 3 + 1] = (image.pixels[i] >> 8) & 0xFF;
+        bgr[i * 3 + 2] = (image.pixels[i] >> 16) & 0xFF;
+    }
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void **>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, NULL, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, NULL)) && SUCCEEDED(frame->Initialize(NULL)) &&
+        SUCCEEDED(frame->SetSize(image.width, image.height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+        IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
+        SUCCEEDED(frame->WritePixels(image.height, image.width * 3, (UINT)bgr.size(), bgr.data())) &&
+        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
+        ok = true;
+    if (frame)
+        frame->Release();
+    if (encoder)
+        encoder->Release();
+    if (stream)
+        stream->Release();
+    if (factory)
+        factory->Release();
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return ok;
+}
+
+std::wstring ArtifactPath(const std::wstring &name)
+{
+    std::wstring dir = TestFile(L"artifacts");
+    CreateDirectoryW(dir.c_str(), NULL);
+    return dir + L"\\" + name;
+}
+
+}  // namespace testkit

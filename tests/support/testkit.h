@@ -71,3 +71,36 @@ void PressOk(HWND box);
 bool MessageBoxHasIcon(HWND box);
 
 }  // namespace testkit
+
+namespace testkit {
+
+// Real input through the system's input queue (SendInput): it reaches the
+// foreground window exactly as typing and clicking do.
+void PressKey(WORD vk);
+void MouseMoveTo(POINT screen);
+void MouseButton(bool down, bool right = false);
+void ClickAt(POINT screen);
+
+// 32-bit pixels (0x00RRGGBB), row by row from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const { return pixels[y * width + x]; }
+};
+// What the screen shows in a rectangle (screen coordinates).
+Image CaptureScreen(const RECT &r);
+// A client rectangle of a window as the screen shows it.
+Image CaptureClient(HWND window, const RECT &client);
+// What a window's own device context holds in its client area.
+Image CaptureWindowDc(HWND window);
+// A bitmap's pixels.
+Image ImageOfBitmap(HBITMAP bitmap);
+Image Crop(const Image &image, const RECT &r);
+// PNG through the system's imaging component.
+bool SavePng(const Image &image, const std::wstring &path);
+// Where a test writes its pictures for people to look at: the test build folder.
+std::wstring ArtifactPath(const std::wstring &name);
+
+inline DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+}  // namespace testkit

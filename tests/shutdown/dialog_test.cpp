@@ -1,0 +1,285 @@
+// The real dialog under real keyboard and mouse input (SendInput), seen
+// through the screen: looks, pressed tiles, the link, the Help dialog, the
+// check-box label and the ways of closing. Screenshots go to
+// <test build>/artifacts for people to look at.
+#include "install.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+using testkit::Image;
+using testkit::Process;
+using testkit::RegSetString;
+
+namespace {
+
+// Client pixels of the dialog's elements (twips / 15).
+const RECT kHibernatePicture = {157, 192, 188, 223};
+const RECT kShutdownPicture = {100, 43, 131, 74};
+const RECT kLink = {16, 299, 105, 316};
+const POINT kOnHibernate = {172, 207};
+const POINT kOnBackground = {10, 100};
+const POINT kOnLink = {30, 307};
+const POINT kOnBackit = {5, 292};
+const POINT kOnRudeLabel = {100, 275};
+
+class Dialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSettings();
+        testkit::MouseMoveTo({1000, 740});
+    }
+    void TearDown() override { ClearSettings(); }
+
+    // Starts the program and waits for its dialog.
+    void Open(Install &install, const wchar_t *rude = nullptr)
+    {
+        if (rude)
+            RegSetString(kDataKey, L"Rude", rude);
+        ASSERT_TRUE(install.Start(p));
+        dialog = WaitForDialog(p);
+        ASSERT_TRUE(dialog);
+        SetForegroundWindow(dialog);
+        Sleep(300);
+    }
+    POINT Screen(POINT client) const
+    {
+        ClientToScreen(dialog, &client);
+        return client;
+    }
+    Image Shot(const RECT &r) const { return testkit::CaptureClient(dialog, r); }
+    Image Whole() const
+    {
+        RECT rc;
+        GetClientRect(dialog, &rc);
+        return Shot(rc);
+    }
+    // A tile of the program's own picture stores.
+    Image Tile(const Install &install, int id) const
+    {
+        HMODULE exe = LoadLibraryExW(install.Exe().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+        HBITMAP bmp = (HBITMAP)LoadImageW(exe, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        Image img = testkit::ImageOfBitmap(bmp);
+        DeleteObject(bmp);
+        FreeLibrary(exe);
+        return img;
+    }
+
+    Process p;
+    HWND dialog = NULL;
+};
+
+BOOL CALLBACK FindThreeState(HWND w, LPARAM lp)
+{
+    LONG type = GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTO3STATE || type == BS_3STATE) {
+        *reinterpret_cast<HWND *>(lp) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT BoxState(HWND dialog)
+{
+    HWND box = NULL;
+    EnumChildWindows(dialog, FindThreeState, reinterpret_cast<LPARAM>(&box));
+    return box ? SendMessageW(box, BM_GETCHECK, 0, 0) : -1;
+}
+
+bool Contains(const Image &img, DWORD rgb)
+{
+    for (DWORD px : img.pixels)
+        if (px == rgb)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Dialog, LooksAsDesigned)
+{
+    Install install;
+    Open(install);
+    RECT wr;
+    GetWindowRect(dialog, &wr);
+    EXPECT_EQ(224, wr.right - wr.left);
+    EXPECT_EQ(322, wr.bottom - wr.top);
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 224) / 2, wr.left) << "centred";
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - 322) / 2, wr.top);
+    EXPECT_FALSE(GetWindowLongW(dialog, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) << "no border, no title bar";
+
+    Image img = Whole();
+    testkit::SavePng(img, testkit::ArtifactPath(L"form1.png"));
+    const struct {
+        const char *what;
+        POINT at;
+        DWORD rgb;
+    } pixels[] = {
+        {"top band", {5, 10}, 0x003399},
+        {"bottom band", {200, 318}, 0x003399},
+        {"frame, left edge", {0, 150}, 0x000000},
+        {"frame, right edge", {223, 150}, 0x000000},
+        {"frame, bottom edge", {150, 321}, 0x000000},
+        {"separator line", {100, 256}, 0xCAC6AF},
+    };
+    for (const auto &px : pixels)
+        EXPECT_EQ(px.rgb, img.At(px.at.x, px.at.y)) << px.what;
+    EXPECT_EQ(Tile(install, IDB_SHUT1).pixels, testkit::Crop(img, kShutdownPicture).pixels);
+    EXPECT_EQ(Tile(install, IDB_HIBER1).pixels, testkit::Crop(img, kHibernatePicture).pixels);
+    EXPECT_TRUE(Contains(testkit::Crop(img, {10, 5, 201, 22}), 0xFFFFFF)) << "white heading";
+
+    testkit::PressKey(VK_ESCAPE);
+    EXPECT_EQ(0, p.Wait(10000));
+    EXPECT_EQ(1u, install.OrvaneStarts(1).size());
+    EXPECT_TRUE(install.Calls().empty());
+}
+
+TEST_F(Dialog, PressedTileReleaseOutsideAndReset)
+{
+    Install install;
+    Open(install);
+    testkit::MouseMoveTo(Screen(kOnHibernate));
+    Sleep(100);
+    CURSORINFO ci = {sizeof ci};
+    ICONINFO ii = {};
+    if (GetCursorInfo(&ci) && GetIconInfo(ci.hCursor, &ii)) {
+        EXPECT_EQ(4u, ii.xHotspot) << "the hand cursor over a picture";
+        EXPECT_EQ(1u, ii.yHotspot);
+        DeleteObject(ii.hbmMask);
+        DeleteObject(ii.hbmColor);
+    }
+    testkit::MouseButton(true);
+    Sleep(200);
+    Image pressed = Whole();
+    testkit::SavePng(pressed, testkit::ArtifactPath(L"form1-pressed.png"));
+    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, testkit::Crop(pressed, kHibernatePicture).pixels);
+
+    // Dragged off and released over the background: no click, no action,
+    // and the tile stays pressed until the next move over the background.
+    testkit::MouseMoveTo(Screen(kOnBackground));
+    testkit::MouseButton(false);
+    Sleep(300);
+    EXPECT_EQ(-1, p.Wait(0));
+    EXPECT_TRUE(install.Calls().empty());
+    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
+    testkit::MouseMoveTo(Screen(kOnRudeLabel));   // a label is not the background
+    Sleep(200);
+    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
+    testkit::MouseMoveTo(Screen({kOnBackground.x + 3, kOnBackground.y}));
+    Sleep(200);
+    EXPECT_EQ(Tile(install, IDB_HIBER1).pixels, Shot(kHibernatePicture).pixels);
+
+    // A whole click performs the action.
+    testkit::ClickAt(Screen(kOnHibernate));
+    EXPECT_EQ(0, p.Wait(10000));
+    auto calls = install.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(0u, calls[0].find("SetSystemPowerState 0 0 Rude=0 Kavo=1 orvane=1"));
+    EXPECT_EQ(2u, install.OrvaneStarts(2).size());
+}
+
+TEST_F(Dialog, ActionKeysWhileCancelHasTheFocus)
+{
+    const struct {
+        WORD key;
+        const wchar_t *rude;
+        const char *call;
+    } cases[] = {
+        {'S', L"1", "ExitWindowsEx 13 0xFFFFFFFF Rude=1 Kavo=1 orvane=1"},
+        {'S', L"0", "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {'W', L"2", "ExitWindowsEx 0 0xFFFFFFFF Rude=2 Kavo=1 orvane=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << (char)c.key << " Rude " << testing::PrintToString(std::wstring(c.rude)));
+        ClearSettings();
+        Install install;
+        Open(install, c.rude);
+        testkit::PressKey(c.key);
+        EXPECT_EQ(0, p.Wait(10000));
+        auto calls = install.Calls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(0u, calls[0].find(c.call)) << calls[0];
+        EXPECT_EQ(2u, install.OrvaneStarts(2).size());
+    }
+}
+
+TEST_F(Dialog, EscapeWithoutOrvaneShowsM4AndEnds)
+{
+    Install install(L"Kavo", /*marker=*/true, /*orvane=*/false);
+    Open(install);
+    testkit::PressKey(VK_ESCAPE);
+    HWND box = testkit::WaitForWindow(p.Pid(), L"#32770", L"Kavo - Error", 10000);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(L"Sorry, but the Orvane couldn't be launched. Your copy of Kavo is damaged, download a new one at: "
+              L"http://www.orvane.com/kavo/download.html",
+              testkit::MessageBoxText(box));
+    testkit::PressOk(box);
+    EXPECT_EQ(0, p.Wait(10000));
+}
+
+TEST_F(Dialog, RudeLabelTogglesTheBox)
+{
+    Install install;
+    Open(install, L"2");
+    EXPECT_EQ(BST_INDETERMINATE, BoxState(dialog));
+    testkit::ClickAt(Screen(kOnRudeLabel));
+    Sleep(200);
+    EXPECT_EQ(BST_UNCHECKED, BoxState(dialog)) << "greyed becomes unchecked";
+    testkit::ClickAt(Screen(kOnRudeLabel));
+    Sleep(200);
+    EXPECT_EQ(BST_CHECKED, BoxState(dialog));
+    testkit::ClickAt(Screen(kOnRudeLabel));
+    Sleep(200);
+    EXPECT_EQ(BST_UNCHECKED, BoxState(dialog));
+    testkit::PressKey(VK_ESCAPE);
+    EXPECT_EQ(0, p.Wait(10000));
+}
+
+TEST_F(Dialog, LinkUnderlinesOpensHelpAndLeavesTheDialogAsItWas)
+{
+    Install install;
+    Open(install);
+    Image plain = Shot(kLink);
+    EXPECT_TRUE(Contains(plain, 0xFFFFFF)) << "white link text";
+
+    testkit::MouseMoveTo(Screen(kOnLink));
+    Sleep(200);
+    Image hovered = Shot(kLink);
+    EXPECT_NE(plain.pixels, hovered.pixels) << "underlined on hover";
+    testkit::SavePng(Whole(), testkit::ArtifactPath(L"form1-link-hovered.png"));
+    testkit::MouseMoveTo(Screen(kOnBackit));
+    Sleep(200);
+    EXPECT_EQ(plain.pixels, Shot(kLink).pixels) << "no underline once the pointer is beside it";
+
+    testkit::ClickAt(Screen(kOnLink));
+    HWND help = testkit::WaitForWindow(p.Pid(), L"KavoWarn", L"Help", 5000);
+    ASSERT_TRUE(help);
+    Sleep(300);
+    EXPECT_FALSE(IsWindowEnabled(dialog)) << "the dialog takes no input meanwhile";
+    RECT hc;
+    GetClientRect(help, &hc);
+    EXPECT_EQ(299, hc.right);
+    EXPECT_EQ(180, hc.bottom);
+    testkit::SavePng(testkit::CaptureClient(help, hc), testkit::ArtifactPath(L"warn.png"));
+
+    testkit::MouseMoveTo({1000, 740});
+    SetForegroundWindow(help);
+    Sleep(100);
+    testkit::PressKey(VK_RETURN);
+    DWORD start = GetTickCount();
+    while (IsWindow(help) && GetTickCount() - start < 5000)
+        Sleep(20);
+    EXPECT_FALSE(IsWindow(help)) << "Enter closes Help";
+    Sleep(200);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    EXPECT_EQ(-1, p.Wait(0));
+    EXPECT_TRUE(install.Calls().empty());
+    Image after = Shot(kLink);
+    EXPECT_FALSE(Contains(after, 0xFFFFFF)) << "pressed and released: no longer white";
+    EXPECT_TRUE(Contains(after, testkit::Rgb(GetSysColor(COLOR_BTNFACE)))) << "button-face coloured";
+
+    testkit::PressKey(VK_ESCAPE);
+    EXPECT_EQ(0, p.Wait(10000));
+}

@@ -1,0 +1,272 @@
+// The dialogs' own rules, in process: what a mouse move repaints, the link's
+// colours, and the system icon control.
+#include "forms.h"
+#include "record_calls.h"
+#include "resource.h"
+#include "settings.h"
+#include "testkit.h"
+#include "xqsysicons.h"
+
+#include <gtest/gtest.h>
+
+using testkit::Image;
+
+namespace {
+
+Image PrintClient(HWND hwnd, const RECT &r)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HDC screen = GetDC(NULL);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SendMessageW(hwnd, WM_PRINTCLIENT, (WPARAM)mem, PRF_CLIENT);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(NULL, screen);
+    Image img = testkit::Crop(testkit::ImageOfBitmap(bmp), r);
+    DeleteObject(bmp);
+    return img;
+}
+
+Image Resource(int id)
+{
+    HBITMAP bmp = (HBITMAP)LoadImageW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
+                                      LR_CREATEDIBSECTION);
+    Image img = testkit::ImageOfBitmap(bmp);
+    DeleteObject(bmp);
+    return img;
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+bool Contains(const Image &img, DWORD rgb)
+{
+    for (DWORD px : img.pixels)
+        if (px == rgb)
+            return true;
+    return false;
+}
+
+// The main dialog, created in this process with a marker file beside the test.
+class Form1InProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat"), ""));
+        ASSERT_TRUE(ShowForm1(GetModuleHandleW(NULL)));
+        dialog = FindWindowW(L"KavoForm1", L"Kavo - Shutdown");
+        ASSERT_TRUE(dialog);
+        UpdateWindow(dialog);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
+            ;
+        UnregisterClassW(L"KavoForm1", GetModuleHandleW(NULL));
+        DeleteFileW(ProgramFile(L"kavo.dat").c_str());
+        testkit::RegDeleteTree(L"Software\\Orvane");
+    }
+    bool NeedsPaint() { return GetUpdateRect(dialog, NULL, FALSE) != 0; }
+    HWND dialog = NULL;
+};
+
+const RECT kPictures[] = {{100, 43, 131, 74}, {157, 112, 188, 143}, {40, 112, 71, 143}, {40, 192, 71, 223}, {157, 192, 188, 223}};
+const RECT kHibernate = kPictures[4];
+const RECT kLink = {16, 299, 105, 316};
+
+}  // namespace
+
+TEST_F(Form1InProcess, MovesOverTheBackgroundRepaintOnlyAfterAPress)
+{
+    ValidateRect(dialog, NULL);
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, At(10, 100));
+    EXPECT_FALSE(NeedsPaint()) << "all pictures normal: nothing is reassigned";
+
+    SendMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, At(172, 207));   // any button presses
+    EXPECT_EQ(Resource(IDB_HIBER2).pixels, PrintClient(dialog, kHibernate).pixels);
+    SendMessageW(dialog, WM_MOUSEMOVE, MK_RBUTTON, At(10, 100));       // held: the picture sees the move
+    SendMessageW(dialog, WM_RBUTTONUP, 0, At(10, 100));
+    EXPECT_EQ(Resource(IDB_HIBER2).pixels, PrintClient(dialog, kHibernate).pixels);
+    EXPECT_TRUE(g_recorded.empty()) << "no action";
+
+    ValidateRect(dialog, NULL);
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, At(100, 275));   // over a label: not the background
+    EXPECT_FALSE(NeedsPaint());
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, At(10, 100));
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(dialog, rgn, FALSE);
+    for (const RECT &r : kPictures)
+        EXPECT_TRUE(PtInRegion(rgn, (r.left + r.right) / 2, (r.top + r.bottom) / 2)) << "all five are reassigned";
+    DeleteObject(rgn);
+    EXPECT_EQ(Resource(IDB_HIBER1).pixels, PrintClient(dialog, kHibernate).pixels);
+}
+
+TEST_F(Form1InProcess, LinkTurnsGreenWhilePressedAndButtonFaceAfter)
+{
+    EXPECT_TRUE(Contains(PrintClient(dialog, kLink), 0xFFFFFF));
+    SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 307));
+    Image down = PrintClient(dialog, kLink);
+    EXPECT_TRUE(Contains(down, 0x008000));
+    EXPECT_FALSE(Contains(down, 0xFFFFFF));
+    SendMessageW(dialog, WM_LBUTTONUP, 0, At(5, 292));   // released beside it: no Help dialog
+    Image up = PrintClient(dialog, kLink);
+    EXPECT_TRUE(Contains(up, testkit::Rgb(GetSysColor(COLOR_BTNFACE))));
+    EXPECT_FALSE(Contains(up, 0x008000));
+    EXPECT_FALSE(Contains(up, 0xFFFFFF));
+}
+
+namespace {
+
+COLORREF g_ambient = RGB(10, 20, 30);
+bool g_ambientAvailable = true;
+std::vector<std::wstring> g_changes;
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == kXQAmbientBackColor)
+        return g_ambientAvailable ? (LRESULT)g_ambient | kXQAmbientValid : 0;
+    if (msg == WM_NOTIFY) {
+        auto *nm = reinterpret_cast<NMXQPROPERTY *>(lp);
+        if (nm->hdr.code == XQN_PROPERTYCHANGED)
+            g_changes.push_back(nm->name);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+class SysIcons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_ambient = RGB(10, 20, 30);
+        g_ambientAvailable = true;
+        g_changes.clear();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ContainerProc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.lpszClassName = L"SysIconsContainer";
+        RegisterClassW(&wc);
+        container = CreateWindowExW(WS_EX_TOPMOST, L"SysIconsContainer", L"", WS_POPUP | WS_VISIBLE, 50, 50, 200,
+                                    120, NULL, NULL, GetModuleHandleW(NULL), NULL);
+        ASSERT_TRUE(container);
+    }
+    void TearDown() override { DestroyWindow(container); }
+
+    HWND Create(const XQPropertyBag *saved = nullptr)
+    {
+        HWND c = CreateXQSysIcons(container, 7, 8, 6, 41, 33, saved);   // the Help dialog's instance size
+        UpdateWindow(c);
+        return c;
+    }
+    // The picture area as it should look: background, and the information icon at (1, 1) when drawn.
+    static Image Expected(COLORREF back, bool icon)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof bi.bmiHeader, 41, -33, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void *bits;
+        HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+        HDC mem = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(mem, dib);
+        HBRUSH brush = CreateSolidBrush(back);
+        RECT r = {0, 0, 41, 33};
+        FillRect(mem, &r, brush);
+        DeleteObject(brush);
+        if (icon)
+            DrawIcon(mem, 1, 1, LoadIconA(NULL, MAKEINTRESOURCEA(32516)));
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        Image img = testkit::ImageOfBitmap(dib);
+        DeleteObject(dib);
+        return img;
+    }
+    static Image Shown(HWND c) { return testkit::CaptureWindowDc(XQPictureArea(c)); }
+
+    HWND container = NULL;
+};
+
+}  // namespace
+
+TEST_F(SysIcons, StyleIsClampedAndTheInformationIconAlwaysDrawn)
+{
+    HWND c = Create();
+    EXPECT_EQ(1, XQGetStyle(c));
+    EXPECT_EQ(Expected(g_ambient, true).pixels, Shown(c).pixels);
+    const struct {
+        long set;
+        bool accepted;
+        long stored;
+    } cases[] = {
+        {9, true, 5}, {-3, true, 1}, {0, true, 0}, {5, true, 5}, {6, true, 5}, {32767, true, 5},
+        {-32768, true, 1}, {32768, false, 1}, {-32769, false, 1}, {100000, false, 1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "Style = " << k.set);
+        XQSetStyle(c, 1);
+        g_changes.clear();
+        EXPECT_EQ(k.accepted, XQSetStyle(c, k.set));
+        EXPECT_EQ(k.stored, XQGetStyle(c));
+        EXPECT_EQ(k.accepted ? std::vector<std::wstring>{L"Style"} : std::vector<std::wstring>{}, g_changes);
+        EXPECT_EQ(Expected(g_ambient, true).pixels, Shown(c).pixels);
+    }
+}
+
+TEST_F(SysIcons, DisabledDrawsNothingUntilEnabledAgain)
+{
+    HWND c = Create();
+    XQSetEnabled(c, false);
+    EXPECT_FALSE(XQGetEnabled(c));
+    EXPECT_EQ(std::vector<std::wstring>{L"Enabled"}, g_changes);
+    EXPECT_EQ(Expected(g_ambient, false).pixels, Shown(c).pixels) << "cleared";
+    XQRefresh(c);
+    InvalidateRect(XQPictureArea(c), NULL, TRUE);
+    UpdateWindow(XQPictureArea(c));
+    EXPECT_EQ(Expected(g_ambient, false).pixels, Shown(c).pixels) << "neither Refresh nor a repaint draws";
+    XQSetEnabled(c, true);
+    EXPECT_EQ(Expected(g_ambient, true).pixels, Shown(c).pixels);
+}
+
+TEST_F(SysIcons, SavedPropertiesWriteOnlyWhatDiffersFromTheDefaults)
+{
+    HWND c = Create();
+    XQPropertyBag bag;
+    XQWriteProperties(c, &bag);
+    EXPECT_TRUE(bag.empty());
+    XQSetStyle(c, 3);
+    XQSetEnabled(c, false);
+    XQWriteProperties(c, &bag);
+    EXPECT_EQ((XQPropertyBag{{L"Style", 3}, {L"Enabled", 0}}), bag);
+
+    XQPropertyBag saved = {{L"Style", 9}, {L"Enabled", 0}};
+    HWND d = Create(&saved);
+    EXPECT_EQ(5, XQGetStyle(d)) << "read, then clamped";
+    EXPECT_FALSE(XQGetEnabled(d));
+    EXPECT_EQ(Expected(g_ambient, false).pixels, Shown(d).pixels);
+}
+
+TEST_F(SysIcons, OnlyABackColorChangeRecolours)
+{
+    HWND c = Create();
+    COLORREF before = g_ambient;
+    g_ambient = RGB(200, 100, 50);
+    XQAmbientChanged(c, L"ForeColor");
+    XQAmbientChanged(c, L"backcolor");
+    UpdateWindow(container);
+    EXPECT_EQ(Expected(before, true).pixels, Shown(c).pixels);
+    XQAmbientChanged(c, L"BackColor");
+    UpdateWindow(container);
+    EXPECT_EQ(Expected(g_ambient, true).pixels, Shown(c).pixels);
+}
+
+TEST_F(SysIcons, WithoutAnAmbientColourTheIconIsStillShown)
+{
+    g_ambientAvailable = false;
+    HWND c = Create();
+    EXPECT_EQ(1, XQGetStyle(c));
+    EXPECT_TRUE(XQGetEnabled(c));
+    EXPECT_EQ(Expected(RGB(0, 0, 0), true).pixels, Shown(c).pixels);
+}
