@@ -31,8 +31,10 @@ tests: ship $(TESTS)/build.ninja
 test: tests
 	tools/test-env $(BUILD) ctest --test-dir $(TESTS) --output-on-failure --timeout 120
 
+# Every benchmark program is a test-tree exe whose name ends in _bench.exe.
 bench: tests
-	tools/test-env $(BUILD) sh -c 'for b in $(TESTS)/bench/*.exe; do [ -f "$$b" ] && cmake/wine-run.sh "$$b"; done; true'
+	tools/test-env $(BUILD) sh -c 'for b in $$(find $(TESTS)/tests -name "*_bench.exe" | sort); do \
+	    echo "== $$(basename $$b .exe)"; cmake/wine-run.sh "$$b" | tr -d "\r"; done'
 
 run: ship
 	tools/run-demo $(BUILD)
