@@ -6,7 +6,58 @@
 
 enum { kMouseDownEvent, kMouseDragEvent, kMouseUpEvent };
 
+// Corners of each glyph, relative to the top-left corner, indexed by facing.
+static const POINT kGlyphCorners[8][3] = {
+    {{0, 0}, {4, 4}, {0, 8}},   // right, large
+    {{4, 0}, {0, 4}, {4, 8}},   // left, large
+    {{0, 4}, {4, 0}, {8, 4}},   // up, large
+    {{0, 0}, {8, 0}, {4, 4}},   // down, large
+    {{0, 0}, {2, 2}, {0, 4}},   // right, small
+    {{2, 0}, {0, 2}, {2, 4}},   // left, small
+    {{0, 2}, {2, 0}, {4, 2}},   // up, small
+    {{0, 0}, {4, 0}, {2, 2}},   // down, small
+};
+
+void DrawPopupArrow(HostObject graphics, const HostRect &rect, int facing)
+{
+    // "Facing" is set from code as any integer; there is no glyph to fall
+    // back on, so an unknown one leaves the control as it is.
+    if (facing < 0 || facing > 7)
+        return;
+    HDC dc = host::GraphicsDC(graphics);
+    if (!dc)
+        return;
+    POINT corners[3];
+    for (int i = 0; i < 3; i++) {
+        corners[i].x = rect.left + kGlyphCorners[facing][i].x;
+        corners[i].y = rect.top + kGlyphCorners[facing][i].y;
+    }
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Polygon(dc, corners, 3);
+    SelectObject(dc, oldBrush);
+}
+
+static void DrawPopupArrowControl(HostInstance instance, HostObject graphics)
+{
+    PopupArrowData *data = InstanceData<PopupArrowData>(instance, g_popupArrowDefinition);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawPopupArrow(graphics, bounds, data->facing);
+}
+
 extern "C" {
+
+static void PLUGIN_CALL PopupOnRedraw(HostInstance instance, HostObject graphics)
+{
+    DrawPopupArrowControl(instance, graphics);
+}
+
+static void PLUGIN_CALL PopupOnDrawInto(HostInstance instance, HostObject graphics)
+{
+    DrawPopupArrowControl(instance, graphics);
+}
 
 static bool PLUGIN_CALL PopupOnMouseDown(HostInstance instance, int x, int y)
 {
@@ -38,19 +89,17 @@ static EventDefinition g_popupArrowEvents[] = {
     {"MouseUp(X As Integer, Y As Integer)", 0},
 };
 
-// Drawing (OnRedraw, OnDrawInto, and the glyph routine the bevel button's
-// menu indicator shares) is not built yet.
 static ControlBehaviour g_popupArrowBehaviour = {
     nullptr,            // OnCreate
     nullptr,            // OnDestroy
-    nullptr,            // OnRedraw
+    PopupOnRedraw,      // OnRedraw
     PopupOnMouseDown,   // OnMouseDown
     PopupOnMouseDrag,   // OnMouseDrag
     PopupOnMouseUp,     // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,      // OnClose
     nullptr,
-    nullptr,            // OnDrawInto
+    PopupOnDrawInto,    // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };

@@ -1,4 +1,5 @@
-// PopupArrow's instance data.
+// PopupArrow's instance data, and the glyph it shares with the bevel button's
+// menu indicator.
 #pragma once
 #include "../records.h"
 
@@ -9,3 +10,8 @@ struct PopupArrowData {
 };
 static_assert(sizeof(PopupArrowData) == 12, "PopupArrowData");
 static_assert(offsetof(PopupArrowData, facing) == 4, "facing");
+
+// Facing 0..3: large right, left, up, down; 4..7: the same, small. Drawn at
+// the rectangle's top-left corner with the stock black brush and whatever pen
+// the device context holds; any other facing draws nothing.
+void DrawPopupArrow(HostObject graphics, const HostRect &rect, int facing);
