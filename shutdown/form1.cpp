@@ -21,9 +21,9 @@ const COLORREF kLinkPressed = RGB(0, 128, 0);
 const COLORREF kButtonText = 0x80000000 | COLOR_BTNTEXT;
 const COLORREF kWhite = RGB(255, 255, 255);
 
-const FontSpec kHeading = {L"Verdana", 975, true};
-const FontSpec kCaption = {L"Verdana", 825, true};
-const FontSpec kLink = {L"Verdana", 675, false};
+const FontStyle kHeading = {L"Verdana", 975, true};
+const FontStyle kCaption = {L"Verdana", 825, true};
+const FontStyle kLink = {L"Verdana", 675, false};
 
 const UINT kLeft = DT_LEFT | DT_SINGLELINE;
 const UINT kCentre = DT_CENTER | DT_SINGLELINE;
@@ -381,7 +381,7 @@ bool ShowForm1(HINSTANCE instance)
                                Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDCANCEL, instance, NULL);
     f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE, Px(960),
                              Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
-    f.cancelFont = CreateSpecFont(kDefaultFont);
+    f.cancelFont = CreateStyleFont(kDefaultFont);
     SendMessageW(f.cancel, WM_SETFONT, (WPARAM)f.cancelFont, FALSE);
 
     int rude = kRudeUnchecked;

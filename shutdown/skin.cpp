@@ -1,6 +1,6 @@
 #include "skin.h"
 
-const FontSpec kDefaultFont = {L"MS Sans Serif", 825, false};
+const FontStyle kDefaultFont = {L"MS Sans Serif", 825, false};
 
 RECT ElementRect(const Element &e)
 {
@@ -8,13 +8,13 @@ RECT ElementRect(const Element &e)
     return r;
 }
 
-HFONT CreateSpecFont(const FontSpec &spec, bool underline)
+HFONT CreateStyleFont(const FontStyle &style, bool underline)
 {
     // Point sizes at the dialog's 96 dots per inch.
-    int height = -MulDiv(spec.size100, 96, 7200);
-    return CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
+    int height = -MulDiv(style.size100, 96, 7200);
+    return CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       spec.face);
+                       style.face);
 }
 
 void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline)
@@ -46,7 +46,7 @@ void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bo
     case ElementKind::Label: {
         if (!e.text || !*e.text)
             break;
-        HFONT font = CreateSpecFont(e.font ? *e.font : kDefaultFont, underline);
+        HFONT font = CreateStyleFont(e.font ? *e.font : kDefaultFont, underline);
         HGDIOBJ old = SelectObject(dc, font);
         int mode = SetBkMode(dc, TRANSPARENT);
         COLORREF oldColour = SetTextColor(dc, colour);

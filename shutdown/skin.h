@@ -8,20 +8,20 @@ inline int Px(int twips) { return MulDiv(twips, 1, 15); }
 
 enum class ElementKind { FilledRect, Outline, Line, Label, Picture };
 
-struct FontSpec {
+struct FontStyle {
     const wchar_t *face;
     int size100;   // hundredths of a point: 825 = 8.25 pt
     bool bold;
 };
 
-extern const FontSpec kDefaultFont;   // "MS Sans Serif" 8.25 pt
+extern const FontStyle kDefaultFont;   // "MS Sans Serif" 8.25 pt
 
 struct Element {
     ElementKind kind;
     const char *name;
     int left, top, width, height;   // twips; a line runs from (left, top) to (width, height)
     const wchar_t *text;            // labels; "&" marks the access key
-    const FontSpec *font;           // labels
+    const FontStyle *font;           // labels
     COLORREF colour;                // text, fill and border, or line colour
     UINT align;                     // DrawText flags of labels
     bool takesMouse;                // labels and pictures do; shapes and lines let it through
@@ -29,8 +29,8 @@ struct Element {
 
 RECT ElementRect(const Element &e);   // in client pixels
 
-// A font for the element's spec; the caller deletes it.
-HFONT CreateSpecFont(const FontSpec &spec, bool underline = false);
+// A font for a label's style; the caller deletes it.
+HFONT CreateStyleFont(const FontStyle &style, bool underline = false);
 
 // Paints one element. `picture` is the bitmap a picture shows, `colour` and
 // `underline` the current look of a label.

@@ -7,7 +7,7 @@ namespace {
 const wchar_t kClass[] = L"KavoWarn";
 const int kClientWidth = 4485, kClientHeight = 2700;   // twips
 const COLORREF kButtonText = 0x80000000 | COLOR_BTNTEXT;
-const FontSpec kBold = {L"MS Sans Serif", 825, true};
+const FontStyle kBold = {L"MS Sans Serif", 825, true};
 enum { IDC_SYSICON = 200 };
 
 const Element kElements[] = {
@@ -87,7 +87,7 @@ void ShowWarnModal(HWND owner)
     CreateXQSysIcons(hwnd, IDC_SYSICON, Px(120), Px(90), Px(615), Px(495), nullptr);
     HWND ok = CreateWindowExW(0, L"BUTTON", L"&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Px(3450),
                               Px(2280), Px(960), Px(355), hwnd, (HMENU)IDOK, instance, NULL);
-    HFONT font = CreateSpecFont(kDefaultFont);
+    HFONT font = CreateStyleFont(kDefaultFont);
     SendMessageW(ok, WM_SETFONT, (WPARAM)font, FALSE);
 
     EnableWindow(owner, FALSE);
