@@ -1,0 +1,111 @@
+// Whether the shipped plug-in takes the themed path, as seen from the system
+// loader: on Windows XP every instance of the four theme-using classes holds
+// one reference on uxtheme.dll; on any other version none does. Built once
+// per Windows version (Wine's per-exe version setting), with THEMED telling
+// which answer that version must give.
+#include "plugin_fixture.h"
+
+#include <winternl.h>
+
+namespace {
+
+// The loader's record of a module, as far as the reference count (a layout
+// Wine keeps, like Windows before 8).
+struct LoaderEntry {
+    LIST_ENTRY inLoadOrder;
+    LIST_ENTRY inMemoryOrder;
+    LIST_ENTRY inInitializationOrder;
+    void *base;
+    void *entryPoint;
+    ULONG imageSize;
+    UNICODE_STRING fullName;
+    UNICODE_STRING baseName;
+    ULONG flags;
+    SHORT loadCount;
+};
+
+struct LoaderData {
+    ULONG length;
+    BOOLEAN initialized;
+    void *ssHandle;
+    LIST_ENTRY inLoadOrder;
+};
+
+// References the loader holds on a module; 0 when it is not loaded.
+int LoaderReferences(const wchar_t *name)
+{
+    HMODULE module = GetModuleHandleW(name);
+    if (!module)
+        return 0;
+    PEB *peb = NtCurrentTeb()->ProcessEnvironmentBlock;
+    LoaderData *ldr = reinterpret_cast<LoaderData *>(peb->Ldr);
+    for (LIST_ENTRY *e = ldr->inLoadOrder.Flink; e != &ldr->inLoadOrder; e = e->Flink) {
+        LoaderEntry *m = CONTAINING_RECORD(e, LoaderEntry, inLoadOrder);
+        if (m->base == module)
+            return m->loadCount;
+    }
+    return -1;
+}
+
+OSVERSIONINFOA Version()
+{
+    OSVERSIONINFOA v = {};
+    v.dwOSVersionInfoSize = sizeof v;
+    GetVersionExA(&v);
+    return v;
+}
+
+}  // namespace
+
+// One suite name per program, so that ctest sees distinct names.
+class KAVO_SUITE : public ShippedPlugin {};
+
+// The per-exe version setting took effect, or the rest would prove nothing.
+// Major version 0 stands for Wine's default, which only must not be XP.
+TEST_F(KAVO_SUITE, WineReportsTheVersionThisProgramWasBuiltFor)
+{
+    OSVERSIONINFOA v = Version();
+    EXPECT_EQ((DWORD)VER_PLATFORM_WIN32_NT, v.dwPlatformId);
+    if (KAVO_EXPECT_MAJOR == 0) {
+        EXPECT_FALSE(v.dwMajorVersion == 5 && v.dwMinorVersion == 1);
+    } else {
+        EXPECT_EQ((DWORD)KAVO_EXPECT_MAJOR, v.dwMajorVersion);
+        EXPECT_EQ((DWORD)KAVO_EXPECT_MINOR, v.dwMinorVersion);
+    }
+}
+
+TEST_F(KAVO_SUITE, ThemeLibraryIsReferencedOncePerLiveThemedInstanceOnlyOnXp)
+{
+    // The host's common controls import uxtheme.dll, so it is loaded already.
+    int base = LoaderReferences(L"uxtheme.dll");
+    ASSERT_GT(base, 0);
+    const int perInstance = KAVO_EXPECT_THEMED ? 1 : 0;
+
+    // Several instances of the four classes that load the library, mixed
+    // with classes that never do, created and destroyed out of order.
+    const char *sequence[] = {"BevelButton", "Separator",  "Placard",   "LittleArrows", "BevelButton",
+                              "ChasingArrows", "ImageWell", "Separator", "PopupArrow", "DisclosureTriangle"};
+    std::vector<HostControl *> live;
+    int themed = 0;
+    for (const char *name : sequence) {
+        SCOPED_TRACE(name);
+        HostControl *c = host.Create(name, 10, 10);
+        ASSERT_NE(nullptr, c);
+        live.push_back(c);
+        std::string n = name;
+        if (n == "BevelButton" || n == "Separator" || n == "LittleArrows" || n == "ChasingArrows")
+            themed++;
+        EXPECT_EQ(base + perInstance * themed, LoaderReferences(L"uxtheme.dll"));
+    }
+    const int order[] = {1, 7, 0, 5, 9, 2, 3, 8, 6, 4};
+    for (int i : order) {
+        std::string n = host.FindControl(live[i]->instance)->cls->definition->name;
+        SCOPED_TRACE("destroying " + n);
+        host.Destroy(live[i]);
+        if (n == "BevelButton" || n == "Separator" || n == "LittleArrows" || n == "ChasingArrows")
+            themed--;
+        EXPECT_EQ(base + perInstance * themed, LoaderReferences(L"uxtheme.dll"));
+    }
+    EXPECT_EQ(base, LoaderReferences(L"uxtheme.dll"));
+    EXPECT_EQ("", Problems());
+}
