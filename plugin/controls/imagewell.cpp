@@ -20,6 +20,87 @@ static void ReleaseImage(ImageWellData *data)
     data->image = nullptr;
 }
 
+// One side of the picture's placement: centred when it fits, otherwise
+// against the leading edge so its top-left part stays visible.
+static int PlacePicture(int wellStart, int wellEnd, int size)
+{
+    int room = wellEnd - wellStart;
+    return size > room ? wellStart : wellStart + (room - size) / 2;
+}
+
+// The picture, clipped to the well. The well is intersected with the clip
+// the host already set, so the picture never lands outside what the host
+// meant to repaint; the host's clip is put back afterwards.
+static void DrawWellPicture(HDC dc, const ImageWellData *data, const RECT &well)
+{
+    int w = data->pictureDescription.width, h = data->pictureDescription.height;
+    if (w <= 0 || h <= 0)
+        return;
+    int x = PlacePicture(well.left, well.right, w);
+    int y = PlacePicture(well.top, well.bottom, h);
+    // The destination travels as a HostRect: a picture whose far edge does
+    // not fit in 16 bits could only be handed over squeezed, so it is left out.
+    if ((int64_t)x + w > INT16_MAX || (int64_t)y + h > INT16_MAX)
+        return;
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    if (!saved)
+        return;
+    bool hadClip = GetClipRgn(dc, saved) == 1;
+    if (IntersectClipRect(dc, well.left, well.top, well.right, well.bottom) != ERROR) {
+        HostRect destination = {(int16_t)y, (int16_t)x, (int16_t)(y + h), (int16_t)(x + w)};
+        host::DrawPicturePrimitive(dc, data->image, &destination, 0);
+    }
+    SelectClipRgn(dc, hadClip ? saved : NULL);
+    DeleteObject(saved);
+}
+
+static void DrawImageWell(HostObject graphics, const ImageWellData *data, const HostRect &bounds)
+{
+    // An empty or inverted rectangle has nothing to show; GDI would
+    // otherwise paint the mirrored rectangle.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return;
+    HDC dc = host::GraphicsDC(graphics);
+    if (!dc)
+        return;
+    int l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom;
+
+    POINT oldPosition;
+    MoveToEx(dc, l, b - 2, &oldPosition);
+    if (HPEN grey = CreatePen(PS_SOLID, 1, RGB(153, 153, 153))) {
+        HGDIOBJ oldPen = SelectObject(dc, grey);
+        LineTo(dc, l, t);
+        LineTo(dc, r - 2, t);
+        SelectObject(dc, GetStockObject(WHITE_PEN));
+        MoveToEx(dc, r - 1, t, NULL);
+        LineTo(dc, r - 1, b - 1);
+        LineTo(dc, l, b - 1);
+        SelectObject(dc, oldPen);
+        DeleteObject(grey);
+    }
+    MoveToEx(dc, oldPosition.x, oldPosition.y, NULL);
+
+    RECT frame = {l + 1, t + 1, r - 1, b - 1};
+    if (frame.right > frame.left && frame.bottom > frame.top)
+        FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT well = {l + 2, t + 2, r - 2, b - 2};
+    if (well.right <= well.left || well.bottom <= well.top)
+        return;
+    FillRect(dc, &well, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (data->image)
+        DrawWellPicture(dc, data, well);
+}
+
+static void DrawImageWellControl(HostInstance instance, HostObject graphics)
+{
+    ImageWellData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawImageWell(graphics, data, bounds);
+}
+
 extern "C" {
 
 static void PLUGIN_CALL SetImageWellImage(HostInstance instance, int32_t, HostObject picture)
@@ -27,10 +108,14 @@ static void PLUGIN_CALL SetImageWellImage(HostInstance instance, int32_t, HostOb
     ImageWellData *data = Data(instance);
     if (!data)
         return;
-    // Lock the new picture before letting go of the old one, which may be the same.
-    host::LockObject(picture);
+    // Lock the new picture before letting go of the old one: when both are
+    // the same and the well holds its only lock, releasing first would let
+    // the host free the picture we are about to keep.
+    if (picture)
+        host::LockObject(picture);
     ReleaseImage(data);
     data->image = picture;
+    data->pictureDescription = HostPictureDescription();
     if (picture)
         host::LockPictureDescription(picture, &data->pictureDescription);
     host::InvalidateControl(instance);
@@ -40,6 +125,16 @@ static void PLUGIN_CALL ImageWellOnDestroy(HostInstance instance)
 {
     if (ImageWellData *data = Data(instance))
         ReleaseImage(data);
+}
+
+static void PLUGIN_CALL ImageWellOnRedraw(HostInstance instance, HostObject graphics)
+{
+    DrawImageWellControl(instance, graphics);
+}
+
+static void PLUGIN_CALL ImageWellOnDrawInto(HostInstance instance, HostObject graphics)
+{
+    DrawImageWellControl(instance, graphics);
 }
 
 static bool PLUGIN_CALL ImageWellOnMouseDown(HostInstance instance, int x, int y)
@@ -69,18 +164,17 @@ static EventDefinition g_imageWellEvents[] = {
     {"MouseUp(X As Integer, Y As Integer)", 0},
 };
 
-// Drawing (OnRedraw, OnDrawInto) is not built yet.
 static ControlBehaviour g_imageWellBehaviour = {
     nullptr,               // OnCreate: the zero-filled data is the empty well
     ImageWellOnDestroy,    // OnDestroy
-    nullptr,               // OnRedraw
+    ImageWellOnRedraw,     // OnRedraw
     ImageWellOnMouseDown,  // OnMouseDown
     ImageWellOnMouseDrag,  // OnMouseDrag
     ImageWellOnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,         // OnClose
     nullptr,
-    nullptr,               // OnDrawInto
+    ImageWellOnDrawInto,   // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };

@@ -8,5 +8,8 @@ struct ImageWellData {
     HostObject image;                           // "Image", one lock
 };
 static_assert(sizeof(ImageWellData) == 24, "ImageWellData");
+static_assert(offsetof(ImageWellData, reserved0) == 0, "reserved0");
 static_assert(offsetof(ImageWellData, pictureDescription) == 4, "pictureDescription");
+static_assert(offsetof(ImageWellData, pictureDescription.width) == 12, "picture width");
+static_assert(offsetof(ImageWellData, pictureDescription.height) == 16, "picture height");
 static_assert(offsetof(ImageWellData, image) == 20, "image");

@@ -5,7 +5,96 @@
 
 enum { kMouseDownEvent, kMouseDragEvent, kMouseUpEvent };
 
+// Black outline, one-pixel bevel, flat face. A true value pushes the face
+// down to the shadow colour and darkens the lower-right edge with it.
+static void DrawEnabledPlacard(HDC dc, const RECT &outer, const RECT &inner, bool value)
+{
+    FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (IsRectEmpty(&inner))
+        return;
+    if (HBRUSH face = CreateSolidBrush(GetSysColor(value ? COLOR_BTNSHADOW : COLOR_BTNFACE))) {
+        FillRect(dc, &inner, face);
+        DeleteObject(face);
+    }
+    // A face a single row high has no room for a bevel: its lines would
+    // start and end on the outline.
+    if (inner.right - inner.left < 2 || inner.bottom - inner.top < 2)
+        return;
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(value ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
+    if (light && dark) {
+        POINT oldPosition;
+        MoveToEx(dc, inner.left, inner.bottom - 2, &oldPosition);
+        HGDIOBJ oldPen = SelectObject(dc, light);
+        LineTo(dc, inner.left, inner.top);
+        LineTo(dc, inner.right - 1, inner.top);
+        SelectObject(dc, dark);
+        MoveToEx(dc, inner.right - 1, inner.top + 1, NULL);
+        LineTo(dc, inner.right - 1, inner.bottom - 1);
+        LineTo(dc, inner.left, inner.bottom - 1);
+        SelectObject(dc, oldPen);
+        MoveToEx(dc, oldPosition.x, oldPosition.y, NULL);
+    }
+    if (light)
+        DeleteObject(light);
+    if (dark)
+        DeleteObject(dark);
+}
+
+// Disabled looks the same whatever the value: a flat grey panel.
+static void DrawDisabledPlacard(HDC dc, const RECT &outer, const RECT &inner)
+{
+    if (HBRUSH frame = CreateSolidBrush(RGB(153, 153, 153))) {
+        FrameRect(dc, &outer, frame);
+        DeleteObject(frame);
+    }
+    if (IsRectEmpty(&inner))
+        return;
+    if (HBRUSH fill = CreateSolidBrush(RGB(238, 238, 238))) {
+        FillRect(dc, &inner, fill);
+        DeleteObject(fill);
+    }
+}
+
+void DrawPlacard(HostObject graphics, const HostRect &bounds, bool value, bool enabled)
+{
+    // An empty or inverted rectangle has nothing to show; GDI would
+    // otherwise paint the mirrored rectangle.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return;
+    HDC dc = host::GraphicsDC(graphics);
+    if (!dc)
+        return;
+    RECT outer = {bounds.left, bounds.top, bounds.right, bounds.bottom};
+    RECT inner = outer;
+    InflateRect(&inner, -1, -1);
+    if (enabled)
+        DrawEnabledPlacard(dc, outer, inner, value);
+    else
+        DrawDisabledPlacard(dc, outer, inner);
+}
+
+static void DrawPlacardControl(HostInstance instance, HostObject graphics)
+{
+    PlacardData *data = InstanceData<PlacardData>(instance, g_placardDefinition);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawPlacard(graphics, bounds, data->value != 0, host::GetControlEnabled(instance));
+}
+
 extern "C" {
+
+static void PLUGIN_CALL PlacardOnRedraw(HostInstance instance, HostObject graphics)
+{
+    DrawPlacardControl(instance, graphics);
+}
+
+static void PLUGIN_CALL PlacardOnDrawInto(HostInstance instance, HostObject graphics)
+{
+    DrawPlacardControl(instance, graphics);
+}
 
 static bool PLUGIN_CALL PlacardOnMouseDown(HostInstance instance, int x, int y)
 {
@@ -34,18 +123,17 @@ static EventDefinition g_placardEvents[] = {
     {"MouseUp(X As Integer, Y As Integer)", 0},
 };
 
-// Drawing (OnRedraw, OnDrawInto) is not built yet.
 static ControlBehaviour g_placardBehaviour = {
-    nullptr,             // OnCreate
+    nullptr,             // OnCreate: nothing to hold
     nullptr,             // OnDestroy
-    nullptr,             // OnRedraw
+    PlacardOnRedraw,     // OnRedraw
     PlacardOnMouseDown,  // OnMouseDown
     PlacardOnMouseDrag,  // OnMouseDrag
     PlacardOnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,       // OnClose
     nullptr,
-    nullptr,             // OnDrawInto
+    PlacardOnDrawInto,   // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };

@@ -1,4 +1,4 @@
-// Placard's instance data.
+// Placard's instance data and its drawing.
 #pragma once
 #include "../records.h"
 
@@ -9,3 +9,5 @@ struct PlacardData {
 };
 static_assert(sizeof(PlacardData) == 8, "PlacardData");
 static_assert(offsetof(PlacardData, value) == 4, "value");
+
+void DrawPlacard(HostObject graphics, const HostRect &bounds, bool value, bool enabled);

@@ -1,4 +1,4 @@
-// Separator's instance data: four bytes that carry nothing.
+// Separator's instance data (four bytes that carry nothing) and its drawing.
 #pragma once
 #include "../records.h"
 
@@ -6,3 +6,5 @@ struct SeparatorData {
     int32_t reserved0;
 };
 static_assert(sizeof(SeparatorData) == 4, "SeparatorData");
+
+void DrawSeparator(HostObject graphics, const HostRect &bounds);
