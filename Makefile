@@ -6,7 +6,7 @@ SHIP  := $(BUILD)/ship
 TESTS := $(BUILD)/tests
 JOBS  ?= 2
 
-.PHONY: all bootstrap ship tests test run bench clean
+.PHONY: all bootstrap ship tests test run bench references clean
 
 all: ship
 
@@ -35,6 +35,13 @@ test: tests
 bench: tests
 	tools/test-env $(BUILD) sh -c 'for b in $$(find $(TESTS)/tests -name "*_bench.exe" | sort); do \
 	    echo "== $$(basename $$b .exe)"; cmake/wine-run.sh "$$b" | tr -d "\r"; done'
+
+# Rewrites the reference images in tests/reference from a fresh run; look at
+# them (git diff shows which changed) before committing.
+references: tests
+	KAVO_UPDATE_REFERENCES=1 tools/test-env $(BUILD) ctest --test-dir $(TESTS) --timeout 120 -R '$(REFERENCE_TESTS)'
+
+REFERENCE_TESTS ?= Dialog\.|Gallery
 
 run: ship
 	tools/run-demo $(BUILD)

@@ -23,6 +23,18 @@ const POINT kOnLink = {30, 307};
 const POINT kOnBackit = {5, 292};
 const POINT kOnRudeLabel = {100, 275};
 
+// Named parts of the dialog, so that a changed screenshot says what changed.
+const std::vector<testkit::Region> kDialogRegions = {
+    {{0, 0, 224, 28}, "heading band"},      {{100, 43, 131, 74}, "Shutdown tile"},
+    {{84, 77, 157, 94}, "Shutdown caption"}, {{40, 112, 71, 143}, "Restart Windows tile"},
+    {{157, 112, 188, 143}, "Restart computer tile"}, {{19, 147, 92, 180}, "Restart Windows caption"},
+    {{136, 147, 209, 180}, "Restart computer caption"}, {{40, 192, 71, 223}, "Standby tile"},
+    {{157, 192, 188, 223}, "Hibernate tile"}, {{19, 227, 92, 244}, "Standby caption"},
+    {{136, 227, 209, 244}, "Hibernate caption"}, {{16, 255, 208, 257}, "separator line"},
+    {{64, 266, 77, 280}, "Faster but ruder box"}, {{82, 266, 163, 284}, "Faster but ruder label"},
+    {{16, 299, 105, 316}, "link"}, {{144, 294, 209, 316}, "Cancel button"},
+};
+
 class Dialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,6 +123,7 @@ TEST_F(Dialog, LooksAsDesigned)
 
     Image img = Whole();
     testkit::SavePng(img, testkit::ArtifactPath(L"form1.png"));
+    EXPECT_TRUE(testkit::MatchesReference(img, L"form1", kDialogRegions));
     const struct {
         const char *what;
         POINT at;
@@ -153,6 +166,7 @@ TEST_F(Dialog, PressedTileReleaseOutsideAndReset)
     Sleep(200);
     Image pressed = Whole();
     testkit::SavePng(pressed, testkit::ArtifactPath(L"form1-pressed.png"));
+    EXPECT_TRUE(testkit::MatchesReference(pressed, L"form1-pressed", kDialogRegions));
     EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, testkit::Crop(pressed, kHibernatePicture).pixels);
 
     // Dragged off and released over the background: no click, no action,
@@ -247,7 +261,9 @@ TEST_F(Dialog, LinkUnderlinesOpensHelpAndLeavesTheDialogAsItWas)
     Sleep(200);
     Image hovered = Shot(kLink);
     EXPECT_NE(plain.pixels, hovered.pixels) << "underlined on hover";
-    testkit::SavePng(Whole(), testkit::ArtifactPath(L"form1-link-hovered.png"));
+    Image whole = Whole();
+    testkit::SavePng(whole, testkit::ArtifactPath(L"form1-link-hovered.png"));
+    EXPECT_TRUE(testkit::MatchesReference(whole, L"form1-link-hovered", kDialogRegions));
     testkit::MouseMoveTo(Screen(kOnBackit));
     Sleep(200);
     EXPECT_EQ(plain.pixels, Shot(kLink).pixels) << "no underline once the pointer is beside it";
@@ -261,7 +277,12 @@ TEST_F(Dialog, LinkUnderlinesOpensHelpAndLeavesTheDialogAsItWas)
     GetClientRect(help, &hc);
     EXPECT_EQ(299, hc.right);
     EXPECT_EQ(180, hc.bottom);
-    testkit::SavePng(testkit::CaptureClient(help, hc), testkit::ArtifactPath(L"warn.png"));
+    Image helpShot = testkit::CaptureClient(help, hc);
+    testkit::SavePng(helpShot, testkit::ArtifactPath(L"warn.png"));
+    EXPECT_TRUE(testkit::MatchesReference(helpShot, L"warn",
+                                          {{{8, 6, 49, 39}, "information icon"}, {{60, 8, 293, 25}, "heading"},
+                                           {{60, 35, 285, 88}, "first paragraph"}, {{60, 96, 285, 141}, "second paragraph"},
+                                           {{230, 152, 294, 176}, "OK button"}}));
 
     testkit::MouseMoveTo({1000, 740});
     SetForegroundWindow(help);

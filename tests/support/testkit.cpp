@@ -467,3 +467,110 @@ std::wstring ArtifactPath(const std::wstring &name)
 }
 
 }  // namespace testkit
+
+namespace testkit {
+
+bool LoadPng(const std::wstring &path, Image *image)
+{
+    bool ok = false;
+    HRESULT init = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    IWICImagingFactory *factory = nullptr;
+    IWICBitmapDecoder *decoder = nullptr;
+    IWICBitmapFrameDecode *frame = nullptr;
+    IWICFormatConverter *converter = nullptr;
+    UINT w = 0, h = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void **>(&factory))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), NULL, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                     &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, NULL, 0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&w, &h))) {
+        image->width = (int)w;
+        image->height = (int)h;
+        image->pixels.assign((size_t)w * h, 0);
+        if (SUCCEEDED(converter->CopyPixels(NULL, w * 4, w * h * 4, reinterpret_cast<BYTE *>(image->pixels.data())))) {
+            for (auto &px : image->pixels)
+                px &= 0xFFFFFF;
+            ok = true;
+        }
+    }
+    if (converter)
+        converter->Release();
+    if (frame)
+        frame->Release();
+    if (decoder)
+        decoder->Release();
+    if (factory)
+        factory->Release();
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return ok;
+}
+
+static std::string Narrow(const std::wstring &w)
+{
+    std::string s;
+    for (wchar_t c : w)
+        s += c < 128 ? (char)c : '?';
+    return s;
+}
+
+::testing::AssertionResult MatchesReference(const Image &image, const std::wstring &name,
+                                            const std::vector<Region> &regions)
+{
+    std::wstring reference = Backslashes(std::wstring(KAVO_SOURCE_DIR) + L"\\tests\\reference\\" + name + L".png");
+    char update[8] = "";
+    if (GetEnvironmentVariableA("KAVO_UPDATE_REFERENCES", update, sizeof update) && update[0] == '1') {
+        if (!SavePng(image, reference))
+            return ::testing::AssertionFailure() << "cannot write " << Narrow(reference);
+        return ::testing::AssertionSuccess() << "reference written";
+    }
+    Image want;
+    if (!LoadPng(reference, &want)) {
+        SavePng(image, ArtifactPath(name + L"-fresh.png"));
+        return ::testing::AssertionFailure() << "no reference " << Narrow(reference)
+                                             << " (make references writes it)";
+    }
+    if (want.width != image.width || want.height != image.height) {
+        SavePng(image, ArtifactPath(name + L"-fresh.png"));
+        return ::testing::AssertionFailure() << Narrow(name) << ": size " << image.width << "x" << image.height
+                                             << ", reference " << want.width << "x" << want.height;
+    }
+    Image diff = image;
+    int changed = 0;
+    std::vector<bool> regionChanged(regions.size(), false);
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            bool same = image.At(x, y) == want.At(x, y);
+            // Unchanged pixels are shown faded, changed ones red.
+            DWORD px = image.At(x, y);
+            diff.pixels[y * image.width + x] =
+                same ? (((px >> 2) & 0x3F3F3F) + 0xA0A0A0) : 0xFF0000;
+            if (same)
+                continue;
+            changed++;
+            POINT pt = {x, y};
+            for (size_t i = 0; i < regions.size(); i++)
+                if (PtInRect(&regions[i].rect, pt))
+                    regionChanged[i] = true;
+        }
+    }
+    if (!changed)
+        return ::testing::AssertionSuccess();
+    SavePng(image, ArtifactPath(name + L"-fresh.png"));
+    SavePng(diff, ArtifactPath(name + L"-diff.png"));
+    auto failure = ::testing::AssertionFailure();
+    failure << Narrow(name) << ": " << changed << " pixels differ from the reference";
+    std::string names;
+    for (size_t i = 0; i < regions.size(); i++)
+        if (regionChanged[i])
+            names += (names.empty() ? "" : ", ") + regions[i].name;
+    if (!names.empty())
+        failure << "; changed: " << names;
+    failure << " (see " << Narrow(ArtifactPath(name + L"-diff.png")) << ")";
+    return failure;
+}
+
+}  // namespace testkit

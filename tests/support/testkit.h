@@ -1,6 +1,7 @@
 // Small helpers shared by the test programs: files and folders, the current
 // user's registry, real processes and the windows they show.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -102,5 +103,24 @@ bool SavePng(const Image &image, const std::wstring &path);
 std::wstring ArtifactPath(const std::wstring &name);
 
 inline DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+}  // namespace testkit
+
+namespace testkit {
+
+bool LoadPng(const std::wstring &path, Image *image);
+
+// A named part of a picture, so that a difference can say which state changed.
+struct Region {
+    RECT rect;
+    std::string name;
+};
+
+// Compares `image` pixel by pixel with tests/reference/<name>.png. On a
+// difference it writes <name>-fresh.png and <name>-diff.png (changed pixels
+// red) into the artifacts folder and names the regions that changed. With
+// KAVO_UPDATE_REFERENCES=1 in the environment it writes the reference instead.
+::testing::AssertionResult MatchesReference(const Image &image, const std::wstring &name,
+                                            const std::vector<Region> &regions = {});
 
 }  // namespace testkit
