@@ -1224,6 +1224,18 @@ int StandInHost::DescriptionLocks(HostObject picture)
     return o ? o->descriptionLocks : 0;
 }
 
+void StandInHost::AddLocks(const void *object, int delta)
+{
+    if (Object *o = FindObject(object))
+        o->locks += delta;
+}
+
+void StandInHost::AddDescriptionLocks(HostObject picture, int delta)
+{
+    if (Object *o = FindObject(picture))
+        o->descriptionLocks += delta;
+}
+
 std::vector<std::string> StandInHost::Imbalances()
 {
     static const char *const kinds[] = {"string", "picture", "graphics", "receiver", "window"};

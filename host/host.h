@@ -190,6 +190,10 @@ public:
     int LockCalls(const void *object);
     int UnlockCalls(const void *object);
     int DescriptionLocks(HostObject picture);
+    // The host itself takes (delta > 0) or drops locks, outside the plug-in's
+    // counts: for tests that must undo what a routine under test did.
+    void AddLocks(const void *object, int delta);
+    void AddDescriptionLocks(HostObject picture, int delta);
     // Objects not at their baseline, described; empty when balanced.
     std::vector<std::string> Imbalances();
 
