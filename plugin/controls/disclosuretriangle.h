@@ -1,4 +1,4 @@
-// DisclosureTriangle's instance data.
+// DisclosureTriangle's instance data and its glyph.
 #pragma once
 #include "../records.h"
 
@@ -15,3 +15,8 @@ static_assert(sizeof(DisclosureTriangleData) == 20, "DisclosureTriangleData");
 static_assert(offsetof(DisclosureTriangleData, value) == 4, "value");
 static_assert(offsetof(DisclosureTriangleData, facing) == 8, "facing");
 static_assert(offsetof(DisclosureTriangleData, pressed) == 16, "pressed");
+
+// The glyph in the 11 x 11 square at the rectangle's top-left corner, outlined
+// with whatever pen the device context holds.
+void DrawDisclosureTriangle(HostObject graphics, const HostRect &rect, int facing, bool value, bool enabled,
+                            bool pressed);
