@@ -4,12 +4,151 @@
 #include "../frame.h"
 #include "../theme.h"
 
+enum { kUpEvent, kDownEvent };
+enum { kNoPart, kUpPart, kDownPart };
+
+// The arrows occupy this much of the control, from its top-left corner; the
+// up arrow is the rows above kDownTop.
+static const int kArrowsWidth = 13, kArrowsHeight = 23, kDownTop = 12;
+
+// A held arrow starts repeating once the press is more than this old (in
+// CoarseTicks units of 16 ms: 400 ms), and repeats at most once per
+// kRepeatSpacing milliseconds.
+static const DWORD kRepeatDelay = 25;
+static const DWORD kRepeatSpacing = 15;
+
+// "Spin" parts and states.
+enum { SPNP_UP = 1, SPNP_DOWN = 2 };
+enum { SPIN_NORMAL = 1, SPIN_HOT = 2, SPIN_PRESSED = 3, SPIN_DISABLED = 4 };
+
 // Shared by every LittleArrows; open while any of them lives.
 static ClassTheme g_spinTheme = {L"Spin", NULL, 0, 0};
+
+// GetTickCount of the last repeat of "Up" and of "Down", for all instances.
+static DWORD g_repeatClock[3];
 
 static LittleArrowsData *Data(HostInstance instance)
 {
     return InstanceData<LittleArrowsData>(instance, g_littleArrowsDefinition);
+}
+
+// The arrow under a window point, or kNoPart outside the arrow area.
+static int PartAt(const HostRect &bounds, int x, int y)
+{
+    if (x < bounds.left || x >= bounds.left + kArrowsWidth || y < bounds.top || y >= bounds.top + kArrowsHeight)
+        return kNoPart;
+    return y < bounds.top + kDownTop ? kUpPart : kDownPart;
+}
+
+// Tick counters wrap (GetTickCount every 49.7 days, so CoarseTicks, its
+// value divided by 16, within 28 bits): elapsed times are differences taken
+// modulo the counter's range, never comparisons of raw readings.
+static DWORD CoarseElapsed(DWORD now, DWORD then)
+{
+    return (now - then) & (0xFFFFFFFFu / 16);
+}
+
+static void DrawThemed(HDC dc, HTHEME theme, int left, int top, int pressedPart, bool enabled, int hotPart)
+{
+    const RECT up = {left, top, left + kArrowsWidth, top + 11};
+    const RECT down = {left, top + kDownTop, left + kArrowsWidth, top + kArrowsHeight};
+    if (!enabled) {
+        ThemeDrawBackground(theme, dc, SPNP_UP, SPIN_DISABLED, &up, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, SPIN_DISABLED, &down, NULL);
+    } else if (pressedPart == kUpPart) {
+        // The other arrow keeps whatever it showed.
+        ThemeDrawBackground(theme, dc, SPNP_UP, SPIN_PRESSED, &up, NULL);
+    } else if (pressedPart == kDownPart) {
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, SPIN_PRESSED, &down, NULL);
+    } else {
+        ThemeDrawBackground(theme, dc, SPNP_UP, hotPart == kUpPart ? SPIN_HOT : SPIN_NORMAL, &up, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, hotPart == kDownPart ? SPIN_HOT : SPIN_NORMAL, &down, NULL);
+    }
+}
+
+static void DrawLine(HDC dc, int colourIndex, const POINT *points, int count)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
+    if (!pen)
+        return;
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Polyline(dc, points, count);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+// One classic button: face, relief and glyph, the glyph given unpressed.
+static void DrawClassicButton(HDC dc, HBRUSH face, const RECT &area, const POINT (&lit)[3], const POINT (&shaded)[3],
+                              const POINT (&glyph)[3], bool pressed, bool enabled)
+{
+    if (face)
+        FillRect(dc, &area, face);
+    int litColour = COLOR_BTNHIGHLIGHT, shadedColour = COLOR_BTNSHADOW;
+    if (!enabled)
+        litColour = shadedColour = COLOR_BTNFACE;
+    else if (pressed)
+        litColour = COLOR_BTNSHADOW, shadedColour = COLOR_BTNFACE;
+    DrawLine(dc, litColour, lit, 3);
+    DrawLine(dc, shadedColour, shaded, 3);
+
+    // A pressed glyph moves one pixel down and right.
+    const int d = pressed ? 1 : 0;
+    POINT corners[3];
+    for (int i = 0; i < 3; i++)
+        corners[i].x = glyph[i].x + d, corners[i].y = glyph[i].y + d;
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
+    Polygon(dc, corners, 3);
+    SelectObject(dc, oldBrush);
+}
+
+static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
+{
+    const RECT frame = {L, T, L + kArrowsWidth, T + kArrowsHeight};
+    FrameRect(dc, &frame, (HBRUSH)GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH));
+    const POINT divider[2] = {{L, T + 11}, {L + 12, T + 11}};
+    Polyline(dc, divider, 2);
+
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    {
+        const RECT area = {L + 1, T + 1, L + 12, T + 11};
+        const POINT lit[3] = {{L + 1, T + 9}, {L + 1, T + 1}, {L + 11, T + 1}};
+        const POINT shaded[3] = {{L + 2, T + 10}, {L + 11, T + 10}, {L + 11, T + 1}};
+        const POINT glyph[3] = {{L + 3, T + 7}, {L + 6, T + 4}, {L + 9, T + 7}};
+        DrawClassicButton(dc, face, area, lit, shaded, glyph, pressedPart == kUpPart, enabled);
+    }
+    {
+        const RECT area = {L + 1, T + 12, L + 12, T + 22};
+        const POINT lit[3] = {{L + 1, T + 20}, {L + 1, T + 12}, {L + 10, T + 12}};
+        const POINT shaded[3] = {{L + 2, T + 21}, {L + 11, T + 21}, {L + 11, T + 13}};
+        const POINT glyph[3] = {{L + 3, T + 15}, {L + 6, T + 18}, {L + 9, T + 15}};
+        DrawClassicButton(dc, face, area, lit, shaded, glyph, pressedPart == kDownPart, enabled);
+    }
+    if (face)
+        DeleteObject(face);
+}
+
+// With no graphics, paints into the control's own graphics at once (the mouse
+// handlers must not wait for the host's repaint).
+static void DrawLittleArrows(HostInstance instance, HostObject graphics, const HostRect &bounds, int pressedPart,
+                             bool enabled)
+{
+    const LittleArrowsData *data = Data(instance);
+    HostObject borrowed = NULL;
+    if (!graphics)
+        graphics = borrowed = host::GetControlGraphics(instance);
+    if (HDC dc = host::GraphicsDC(graphics)) {
+        if (g_spinTheme.handle)
+            DrawThemed(dc, g_spinTheme.handle, bounds.left, bounds.top, pressedPart, enabled, data ? data->hotPart : 0);
+        else
+            DrawClassic(dc, bounds.left, bounds.top, pressedPart, enabled);
+    }
+    if (borrowed)
+        host::UnlockObject(borrowed);
+}
+
+static void RaiseArrowEvent(HostInstance instance, int part)
+{
+    RaiseEvent(instance, g_littleArrowsDefinition, part == kUpPart ? kUpEvent : kDownEvent);
 }
 
 extern "C" {
@@ -26,6 +165,112 @@ static void PLUGIN_CALL LittleOnDestroy(HostInstance)
     ClassThemeDestroyed(&g_spinTheme);
 }
 
+static void PLUGIN_CALL LittleOnRedraw(HostInstance instance, HostObject graphics)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawLittleArrows(instance, graphics, bounds, data->pressedPart, host::GetControlEnabled(instance));
+    data->drawnPart = data->pressedPart;
+}
+
+// A picture of the control, not the control itself: what the screen shows
+// (drawnPart) stays as it was.
+static void PLUGIN_CALL LittleOnDrawInto(HostInstance instance, HostObject graphics)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawLittleArrows(instance, graphics, bounds, data->pressedPart, host::GetControlEnabled(instance));
+}
+
+static bool PLUGIN_CALL LittleOnMouseDown(HostInstance instance, int x, int y)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data || !host::GetControlEnabled(instance))
+        return false;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    const int part = PartAt(bounds, x, y);
+    if (part == kNoPart)
+        return false;
+    data->pressTime = (int32_t)CoarseTicks();
+    // The first step is taken at once, before the pressed look appears.
+    RaiseArrowEvent(instance, part);
+    data->pressedPart = part;
+    DrawLittleArrows(instance, NULL, bounds, part, true);
+    data->drawnPart = part;
+    return true;
+}
+
+static void PLUGIN_CALL LittleOnMouseDrag(HostInstance instance, int x, int y)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    const int part = PartAt(bounds, x, y);
+    if (part == kNoPart || part != data->pressedPart) {
+        // Off the arrow the press began on: look released, no repeat. The
+        // press itself goes on, so coming back presses the arrow again.
+        if (data->drawnPart != kNoPart) {
+            DrawLittleArrows(instance, NULL, bounds, kNoPart, true);
+            data->drawnPart = kNoPart;
+        }
+        return;
+    }
+    if (data->drawnPart != part) {
+        DrawLittleArrows(instance, NULL, bounds, part, true);
+        data->drawnPart = part;
+    }
+    if (CoarseElapsed(CoarseTicks(), (DWORD)data->pressTime) <= kRepeatDelay)
+        return;
+    const DWORD now = GetTickCount();
+    if (now - g_repeatClock[part] <= kRepeatSpacing)
+        return;
+    g_repeatClock[part] = now;
+    RaiseArrowEvent(instance, part);
+}
+
+// A release ends the press wherever it happens and raises nothing.
+static void PLUGIN_CALL LittleOnMouseUp(HostInstance instance, int, int)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    data->pressedPart = kNoPart;
+    DrawLittleArrows(instance, NULL, bounds, kNoPart, true);
+    data->drawnPart = kNoPart;
+}
+
+// Only the themed look shows the arrow under the pointer.
+static void PLUGIN_CALL LittleOnMouseMove(HostInstance instance, int x, int y)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data || !g_spinTheme.handle)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    data->hotPart = (uint8_t)PartAt(bounds, x, y);
+    host::InvalidateControl(instance);
+}
+
+static void PLUGIN_CALL LittleOnMouseExit(HostInstance instance)
+{
+    LittleArrowsData *data = Data(instance);
+    if (!data || !g_spinTheme.handle)
+        return;
+    data->hotPart = kNoPart;
+    host::InvalidateControl(instance);
+}
+
 }  // extern "C"
 
 static EventDefinition g_littleArrowsEvents[] = {
@@ -33,22 +278,20 @@ static EventDefinition g_littleArrowsEvents[] = {
     {"Down", 0},
 };
 
-// Drawing and mouse tracking (OnRedraw, OnMouseDown, OnMouseDrag, OnMouseUp,
-// OnDrawInto, OnMouseExit, OnMouseMove) are not built yet.
 static ControlBehaviour g_littleArrowsBehaviour = {
-    LittleOnCreate,   // OnCreate
-    LittleOnDestroy,  // OnDestroy
-    nullptr,          // OnRedraw
-    nullptr,          // OnMouseDown
-    nullptr,          // OnMouseDrag
-    nullptr,          // OnMouseUp
+    LittleOnCreate,     // OnCreate
+    LittleOnDestroy,    // OnDestroy
+    LittleOnRedraw,     // OnRedraw
+    LittleOnMouseDown,  // OnMouseDown
+    LittleOnMouseDrag,  // OnMouseDrag
+    LittleOnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
-    SharedOnClose,    // OnClose
+    SharedOnClose,      // OnClose
     nullptr,
-    nullptr,          // OnDrawInto
+    LittleOnDrawInto,   // OnDrawInto
     nullptr, nullptr, nullptr, nullptr,
-    nullptr,          // OnMouseExit
-    nullptr,          // OnMouseMove
+    LittleOnMouseExit,  // OnMouseExit
+    LittleOnMouseMove,  // OnMouseMove
     {},
 };
 

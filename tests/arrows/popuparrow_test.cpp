@@ -140,8 +140,8 @@ TEST_F(PopupArrowTest, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
     };
     for (const MouseCase &m : cases) {
         SCOPED_TRACE(m.name);
-        StandInHost h;
-        ASSERT_TRUE(h.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str()));
+        // A control per case, all kept alive: handlers belong to a control.
+        StandInHost &h = host;
         HostControl *c = h.Create("PopupArrow", 50, 40);
         if (m.withHandlers) {
             h.HandleEvent(c, "MouseDown", m.handlerAnswer);
@@ -176,8 +176,8 @@ TEST_F(PopupArrowTest, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
         }
         // No pressed look: the mouse leaves the pixels alone.
         EXPECT_EQ("", CompareArt(h, c, 50, 40, kBlank10));
-        EXPECT_TRUE(h.errors.empty());
     }
+    EXPECT_EQ("", Problems());
 }
 
 // Enabled or not, the press is the user's to judge.

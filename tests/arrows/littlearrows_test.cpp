@@ -1,0 +1,344 @@
+// LittleArrows (classic look) through the stand-in host and the shipped DLL:
+// every look pixel by pixel, the press, drag and release rules, and the
+// auto-repeat timed by a clock the test sets (the plug-in's GetTickCount is
+// redirected), including presses around the wrap of the system tick counter.
+#include "arrows_fixture.h"
+
+#include "controls/littlearrows.h"
+
+using namespace arrows;
+
+namespace {
+
+const Art kNormal = {
+    "KKKKKKKKKKKKK", "KHHHHHHHHHHFK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KHFFFFKFFFFSK", "KHFFFKKKFFFSK",
+    "KHFFKKKKKFFSK", "KHFKKKKKKKFSK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KFSSSSSSSSSSK", "KKKKKKKKKKKKK",
+    "KHHHHHHHHHFFK", "KHFFFFFFFFFFK", "KHFFFFFFFFFSK", "KHFKKKKKKKFSK", "KHFFKKKKKFFSK", "KHFFFKKKFFFSK",
+    "KHFFFFKFFFFSK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KFSSSSSSSSSSK", "KKKKKKKKKKKKK"};
+const Art kUpPressed = {
+    "KKKKKKKKKKKKK", "KSSSSSSSSSSFK", "KSFFFFFFFFFFK", "KSFFFFFFFFFFK", "KSFFFFFFFFFFK", "KSFFFFFKFFFFK",
+    "KSFFFFKKKFFFK", "KSFFFKKKKKFFK", "KSFFKKKKKKKFK", "KSFFFFFFFFFFK", "KFFFFFFFFFFFK", "KKKKKKKKKKKKK",
+    "KHHHHHHHHHFFK", "KHFFFFFFFFFFK", "KHFFFFFFFFFSK", "KHFKKKKKKKFSK", "KHFFKKKKKFFSK", "KHFFFKKKFFFSK",
+    "KHFFFFKFFFFSK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KFSSSSSSSSSSK", "KKKKKKKKKKKKK"};
+const Art kDownPressed = {
+    "KKKKKKKKKKKKK", "KHHHHHHHHHHFK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KHFFFFKFFFFSK", "KHFFFKKKFFFSK",
+    "KHFFKKKKKFFSK", "KHFKKKKKKKFSK", "KHFFFFFFFFFSK", "KHFFFFFFFFFSK", "KFSSSSSSSSSSK", "KKKKKKKKKKKKK",
+    "KSSSSSSSSSFFK", "KSFFFFFFFFFFK", "KSFFFFFFFFFFK", "KSFFFFFFFFFFK", "KSFFKKKKKKKFK", "KSFFFKKKKKFFK",
+    "KSFFFFKKKFFFK", "KSFFFFFKFFFFK", "KSFFFFFFFFFFK", "KFFFFFFFFFFFK", "KKKKKKKKKKKKK"};
+// Flat: dark grey frame, face-coloured edges, light grey glyphs outlined with
+// the context's pen, the divider in that pen too.
+const Art kDisabled = {
+    "DDDDDDDDDDDDD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFKFFFFFD", "DFFFFKLKFFFFD",
+    "DFFFKLLLKFFFD", "DFFKKKKKKKFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "KKKKKKKKKKKKD",
+    "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFKKKKKKKFFD", "DFFFKLLLKFFFD", "DFFFFKLKFFFFD",
+    "DFFFFFKFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DDDDDDDDDDDDD"};
+
+// The glyph follows the held arrow even when flat: the press offset does not
+// look at the enabled state.
+const Art kDisabledUpHeld = {
+    "DDDDDDDDDDDDD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFKFFFFD",
+    "DFFFFFKLKFFFD", "DFFFFKLLLKFFD", "DFFFKKKKKKKFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "KKKKKKKKKKKKD",
+    "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFKKKKKKKFFD", "DFFFKLLLKFFFD", "DFFFFKLKFFFFD",
+    "DFFFFFKFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DFFFFFFFFFFFD", "DDDDDDDDDDDDD"};
+
+const int L = 40, T = 60;   // where the tests place the control
+
+class LittleArrowsTest : public ArrowsTest {
+protected:
+    HostControl *Make(int left = L, int top = T, int width = -1, int height = -1)
+    {
+        HostControl *c = host.Create("LittleArrows", left, top, width, height);
+        host.HandleEvent(c, "Up");
+        host.HandleEvent(c, "Down");
+        return c;
+    }
+    LittleArrowsData *Data(HostControl *c) { return host.Data<LittleArrowsData>(c); }
+};
+
+struct LookCase {
+    const char *name;
+    int pressedPart;   // 0, 1 up, 2 down
+    bool enabled;
+    const Art *art;
+};
+
+TEST_F(LittleArrowsTest, EveryClassicLook)
+{
+    const LookCase looks[] = {
+        {"normal", 0, true, &kNormal},
+        {"up pressed", 1, true, &kUpPressed},
+        {"down pressed", 2, true, &kDownPressed},
+        {"disabled", 0, false, &kDisabled},
+        {"disabled while the up arrow is held", 1, false, &kDisabledUpHeld},
+    };
+    for (const LookCase &look : looks) {
+        SCOPED_TRACE(look.name);
+        for (bool drawInto : {false, true}) {
+            SCOPED_TRACE(drawInto ? "OnDrawInto" : "OnRedraw");
+            HostControl *c = Make();
+            Data(c)->pressedPart = look.pressedPart;
+            host.SetEnabled(c, look.enabled);
+            host.Fill(c, kUntouched);
+            ASSERT_TRUE(drawInto ? host.DrawInto(c) : host.Redraw(c));
+            EXPECT_EQ("", CompareArt(host, c, L, T, *look.art));
+            // Only a redraw tells the control what the screen shows.
+            EXPECT_EQ(drawInto ? 0 : look.pressedPart, Data(c)->drawnPart);
+            host.Destroy(c);
+        }
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// The arrows keep to their 13 x 23 corner; clicks elsewhere are not taken.
+TEST_F(LittleArrowsTest, LargerControlUsesOnlyTheArrowArea)
+{
+    HostControl *c = Make(L, T, 30, 40);
+    host.Fill(c, kUntouched);
+    host.Redraw(c);
+    Art expected(40, std::string(30, '.'));
+    for (int y = 0; y < 23; y++)
+        expected[y].replace(0, 13, kNormal[y]);
+    EXPECT_EQ("", CompareArt(host, c, L, T, expected));
+    for (POINT p : {POINT{L + 13, T + 5}, POINT{L + 29, T + 5}, POINT{L + 5, T + 23}, POINT{L + 12, T + 39}}) {
+        SCOPED_TRACE(std::to_string(p.x - L) + "," + std::to_string(p.y - T));
+        EXPECT_FALSE(host.MouseDown(c, p.x, p.y));
+    }
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_EQ("", CompareArt(host, c, L, T, expected));
+    EXPECT_TRUE(host.MouseDown(c, L + 12, T + 22));
+    EXPECT_EQ(std::vector<std::string>{"Down"}, EventNames());
+}
+
+// Each step of a press, with the look the canvas shows right after it
+// (drawn at once by the control) and the events raised so far.
+struct Step {
+    enum Kind { kDown, kDrag, kUp } kind;
+    int x, y;          // control-relative
+    const Art *look;   // null: the step draws nothing
+    std::vector<std::string> events;
+};
+
+TEST_F(LittleArrowsTest, PressDragAndReleaseRules)
+{
+    typedef std::vector<std::string> E;
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"click on the up half",
+         {{Step::kDown, 6, 0, &kUpPressed, E{"Up"}}, {Step::kUp, 6, 0, &kNormal, E{"Up"}}}},
+        {"click on the last row of the up half",
+         {{Step::kDown, 12, 11, &kUpPressed, E{"Up"}}, {Step::kUp, 12, 11, &kNormal, E{"Up"}}}},
+        {"click on the down half",
+         {{Step::kDown, 0, 12, &kDownPressed, E{"Down"}}, {Step::kUp, 0, 12, &kNormal, E{"Down"}}}},
+        {"drag within the pressed arrow draws nothing new",
+         {{Step::kDown, 6, 3, &kUpPressed, E{"Up"}},
+          {Step::kDrag, 7, 4, nullptr, E{"Up"}},
+          {Step::kUp, 7, 4, &kNormal, E{"Up"}}}},
+        {"onto the other arrow and back",
+         {{Step::kDown, 6, 3, &kUpPressed, E{"Up"}},
+          {Step::kDrag, 6, 15, &kNormal, E{"Up"}},
+          {Step::kDrag, 6, 16, nullptr, E{"Up"}},
+          {Step::kDrag, 6, 5, &kUpPressed, E{"Up"}},
+          {Step::kUp, 6, 5, &kNormal, E{"Up"}}}},
+        {"off the control and released there",
+         {{Step::kDown, 6, 15, &kDownPressed, E{"Down"}},
+          {Step::kDrag, 20, 15, &kNormal, E{"Down"}},
+          {Step::kDrag, -3, 15, nullptr, E{"Down"}},
+          {Step::kUp, -3, 15, &kNormal, E{"Down"}}}},
+    };
+    for (const auto &pc : cases) {
+        SCOPED_TRACE(pc.name);
+        HostControl *c = Make();
+        host.events.clear();
+        for (size_t i = 0; i < pc.steps.size(); i++) {
+            const Step &s = pc.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            host.Fill(c, kUntouched);
+            if (s.kind == Step::kDown)
+                EXPECT_TRUE(host.MouseDown(c, L + s.x, T + s.y));
+            else if (s.kind == Step::kDrag)
+                host.MouseDrag(c, L + s.x, T + s.y);
+            else
+                host.MouseUp(c, L + s.x, T + s.y);
+            EXPECT_EQ("", CompareArt(host, c, L, T, s.look ? *s.look : Art(23, ".............")));
+            EXPECT_EQ(s.events, EventNames());
+        }
+        EXPECT_EQ(0, Data(c)->pressedPart);
+        host.Destroy(c);
+    }
+    EXPECT_EQ(0, host.outstandingGraphics);
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(LittleArrowsTest, DisabledControlRefusesTheClick)
+{
+    HostControl *c = Make();
+    host.SetEnabled(c, false);
+    host.Fill(c, kUntouched);
+    EXPECT_FALSE(host.MouseDown(c, L + 5, T + 5));
+    EXPECT_FALSE(host.MouseDown(c, L + 5, T + 15));
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_EQ(0, Data(c)->pressedPart);
+    EXPECT_EQ("", CompareArt(host, c, L, T, Art(23, ".............")));
+}
+
+// Without visual styles there is no hot arrow to show.
+TEST_F(LittleArrowsTest, ClassicLookIgnoresHover)
+{
+    HostControl *c = Make();
+    host.MouseMove(c, L + 5, T + 5);
+    host.MouseMove(c, L + 5, T + 15);
+    host.MouseExit(c);
+    EXPECT_EQ(0, c->invalidations);
+    EXPECT_EQ(0, Data(c)->hotPart);
+}
+
+// The repeat steps of one press: the clock is set to press time + `at`
+// milliseconds before each step.
+struct TimedStep {
+    enum Kind { kDown, kDrag, kUp } kind;
+    int y;          // control-relative; x is always 6
+    DWORD at;
+    int events;     // events raised so far
+};
+
+struct RepeatCase {
+    const char *name;
+    DWORD pressTime;
+    std::vector<TimedStep> steps;
+};
+
+TEST_F(LittleArrowsTest, AutoRepeatTiming)
+{
+    const RepeatCase cases[] = {
+        {"repeats after 400 ms, at most once per 16 ms",
+         0x00100000,
+         {{TimedStep::kDown, 3, 0, 1},
+          {TimedStep::kDrag, 3, 100, 1},
+          {TimedStep::kDrag, 3, 400, 1},
+          {TimedStep::kDrag, 3, 415, 1},
+          {TimedStep::kDrag, 3, 416, 2},
+          {TimedStep::kDrag, 3, 416, 2},
+          {TimedStep::kDrag, 3, 431, 2},
+          {TimedStep::kDrag, 3, 432, 3},
+          {TimedStep::kDrag, 3, 1000, 4},
+          {TimedStep::kUp, 3, 2000, 4},
+          {TimedStep::kDrag, 3, 3000, 4}}},
+        {"the delay counts from the press, not from coming back",
+         0x00200000,
+         {{TimedStep::kDown, 15, 0, 1},
+          {TimedStep::kDrag, 3, 300, 1},
+          {TimedStep::kDrag, 3, 600, 1},
+          {TimedStep::kDrag, 15, 610, 2},
+          {TimedStep::kDrag, 40, 700, 2},
+          {TimedStep::kDrag, 15, 701, 3}}},
+        // A press 256 ms before the tick counter wraps: comparing raw counts,
+        // pressTime + 25 lies beyond every count after the wrap and the arrow
+        // would never repeat.
+        {"pressed just before the tick counter wraps",
+         0xFFFFFF00,
+         {{TimedStep::kDown, 3, 0, 1},
+          {TimedStep::kDrag, 3, 200, 1},
+          {TimedStep::kDrag, 3, 400, 1},
+          {TimedStep::kDrag, 3, 416, 2},
+          {TimedStep::kDrag, 3, 424, 2},
+          {TimedStep::kDrag, 3, 448, 3}}},
+        // The last repeat 8 ms before the wrap: comparing raw counts,
+        // clock + 15 overflows to 7 and the next drag, 2 ms later, would
+        // repeat at once.
+        {"repeating across the wrap",
+         0xFFFFFD00,
+         {{TimedStep::kDown, 15, 0, 1},
+          {TimedStep::kDrag, 15, 0x2F8, 2},
+          {TimedStep::kDrag, 15, 0x2FA, 2},
+          {TimedStep::kDrag, 15, 0x306, 2},
+          {TimedStep::kDrag, 15, 0x308, 3}}},
+    };
+    for (const RepeatCase &rc : cases) {
+        SCOPED_TRACE(rc.name);
+        HostControl *c = Make();
+        host.events.clear();
+        for (size_t i = 0; i < rc.steps.size(); i++) {
+            const TimedStep &s = rc.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i) + " at +" + std::to_string(s.at) + " ms");
+            g_fakeTicks = rc.pressTime + s.at;
+            if (s.kind == TimedStep::kDown)
+                EXPECT_TRUE(host.MouseDown(c, L + 6, T + s.y));
+            else if (s.kind == TimedStep::kDrag)
+                host.MouseDrag(c, L + 6, T + s.y);
+            else
+                host.MouseUp(c, L + 6, T + s.y);
+            EXPECT_EQ(s.events, (int)host.events.size());
+        }
+        // Every event is the arrow the press began on.
+        const char *arrow = rc.steps[0].y < 12 ? "Up" : "Down";
+        for (const HostEventCall &e : host.events)
+            EXPECT_EQ(arrow, e.name);
+        host.MouseUp(c, L + 6, T + 3);
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// One clock for "Up" and one for "Down", shared by every LittleArrows.
+TEST_F(LittleArrowsTest, RepeatClocksAreSharedPerDirection)
+{
+    HostControl *a = Make(0, 0), *b = Make(20, 0), *c = Make(40, 0);
+    const DWORD t = 0x00300000;
+    g_fakeTicks = t;
+    host.MouseDown(a, 5, 5);     // Up
+    host.MouseDown(b, 25, 15);   // Down
+    host.MouseDown(c, 45, 5);    // Up
+    host.events.clear();
+    auto stepAt = [&](HostControl *control, int x, int y, DWORD at) {
+        g_fakeTicks = t + at;
+        host.MouseDrag(control, x, y);
+        std::vector<std::string> out;
+        for (const HostEventCall &e : host.events)
+            out.push_back(e.name + "@" + std::to_string(e.control == a ? 0 : e.control == b ? 1 : 2));
+        return out;
+    };
+    typedef std::vector<std::string> E;
+    EXPECT_EQ(E{"Up@0"}, stepAt(a, 5, 5, 500));
+    EXPECT_EQ((E{"Up@0", "Down@1"}), stepAt(b, 25, 15, 505));       // its own clock
+    EXPECT_EQ((E{"Up@0", "Down@1"}), stepAt(c, 45, 5, 512));         // 12 ms after a's "Up"
+    EXPECT_EQ((E{"Up@0", "Down@1", "Up@2"}), stepAt(c, 45, 5, 516));
+    EXPECT_EQ((E{"Up@0", "Down@1", "Up@2"}), stepAt(a, 5, 5, 520));  // 4 ms after c's
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
+{
+    HostControl *c = Make();
+    const HostRect rects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
+                              {32760, 32760, 32767, 32767}};
+    for (const HostRect &r : rects) {
+        host.SetHostRect(c, r);
+        EXPECT_TRUE(host.Redraw(c));
+        host.MouseDown(c, r.left + 1, r.top + 1);
+        host.MouseDrag(c, 100000, -100000);
+        host.MouseDrag(c, r.left + 1, r.top + 1);
+        host.MouseUp(c, r.left + 1, r.top + 1);
+    }
+    EXPECT_EQ(0, host.outstandingGraphics);
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000Draws)
+{
+    ASSERT_TRUE(SystemCountsGdiObjects());
+    HostControl *c = Make();
+    const DWORD before = GdiObjectsInUse();
+    for (int i = 0; i < 100000; i++) {
+        Data(c)->pressedPart = i % 3;
+        host.SetEnabled(c, i % 4 != 3);
+        host.Redraw(c);
+    }
+    EXPECT_EQ(before, GdiObjectsInUse());
+    EXPECT_GT(g_gdiCounts.created, 100000);
+    EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
+    EXPECT_EQ("", Problems());
+}
+
+}  // namespace
