@@ -773,6 +773,9 @@ void StandInHost::Destroy(HostControl *c)
     for (size_t i = 0; i < controls.size(); i++)
         if (controls[i] == c)
             controls.erase(controls.begin() + i);
+    // A later control may get the same address; it must not inherit handlers.
+    for (auto it = handlers.begin(); it != handlers.end();)
+        it = it->first.first == c ? handlers.erase(it) : std::next(it);
     // Graphics still out for this control would point at a freed canvas.
     for (auto &o : objects)
         if (o.second->kind == kGraphics && o.second->control == c) {

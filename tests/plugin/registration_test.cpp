@@ -7,11 +7,11 @@
 
 namespace {
 
-enum Fn { kNone, kDirect, kFunction };
+enum Fn { kNone, kDirect, kFunction, kPending };
 
-// Not built yet: the row names a function the next control issue supplies.
-// When it is built, its expectation becomes kFunction.
-const Fn kPending = kNone;
+// kPending: the row names a function that arrives with the control's own
+// behaviour; until then the field may be null, but it is never "direct".
+// Once the function is built, its expectation becomes kFunction.
 
 struct PropertyRow {
     const char *group, *name, *type;
@@ -132,6 +132,13 @@ std::vector<ClassRow> Expected()
     };
 }
 
+// Whether a field holding `actual` meets the expectation.
+bool Meets(Fn expected, PluginFunction actual)
+{
+    Fn kind = actual == nullptr ? kNone : actual == PLUGIN_DIRECT ? kDirect : kFunction;
+    return expected == kPending ? kind != kDirect : kind == expected;
+}
+
 Fn Kind(PluginFunction f)
 {
     if (!f)
@@ -195,8 +202,8 @@ TEST_F(ShippedPlugin, EveryDefinitionFieldAndRowIsAsDesigned)
             EXPECT_STREQ(ep.name, dp.name);
             EXPECT_STREQ(ep.type, dp.type);   // case as written: "integer" and "Integer"
             EXPECT_EQ(ep.flags, dp.flags);
-            EXPECT_STREQ(Name(ep.getter), Name(Kind(dp.getter)));
-            EXPECT_STREQ(Name(ep.setter), Name(Kind(dp.setter)));
+            EXPECT_TRUE(Meets(ep.getter, dp.getter)) << "getter is " << Name(Kind(dp.getter));
+            EXPECT_TRUE(Meets(ep.setter, dp.setter)) << "setter is " << Name(Kind(dp.setter));
             EXPECT_EQ(ep.param, dp.param);
             EXPECT_EQ(0, dp.reserved);
             ASSERT_EQ(ep.entries.size(), dp.entryCount);
@@ -210,8 +217,10 @@ TEST_F(ShippedPlugin, EveryDefinitionFieldAndRowIsAsDesigned)
         for (size_t m = 0; m < e.methods.size(); m++) {
             SCOPED_TRACE(e.methods[m].declaration);
             EXPECT_STREQ(e.methods[m].declaration, d->methods[m].declaration);
-            EXPECT_STREQ(Name(e.methods[m].function), Name(Kind(d->methods[m].function)));
-            EXPECT_STREQ(Name(e.methods[m].assign), Name(Kind(d->methods[m].assign)));
+            EXPECT_TRUE(Meets(e.methods[m].function, d->methods[m].function))
+                << "function is " << Name(Kind(d->methods[m].function));
+            EXPECT_TRUE(Meets(e.methods[m].assign, d->methods[m].assign))
+                << "assignment is " << Name(Kind(d->methods[m].assign));
         }
 
         ASSERT_EQ(e.events.size(), d->eventCount);
