@@ -8,6 +8,92 @@
 // but they keep it loaded while any of them lives.
 static ClassTheme g_chasingArrowsTheme = {nullptr, NULL, 0, 0};
 
+// One arrow per frame, in the 16 x 16 square: head corners A, C, B, then the
+// shaft from its tail onwards. The second arrow is this one turned half a
+// circle about the square's centre.
+struct ArrowFrame {
+    uint8_t length;      // bytes used
+    uint8_t bytes[20];   // x, y pairs
+};
+
+static const ArrowFrame ArrowFrames[8] = {
+    {18, {11, 7, 15, 7, 14, 9, 5, 3, 6, 2, 9, 2, 11, 3, 13, 6, 13, 9}},
+    {16, {11, 8, 14, 9, 12, 11, 7, 2, 9, 2, 11, 3, 13, 6, 12, 11}},
+    {16, {11, 10, 13, 12, 10, 12, 9, 2, 11, 3, 13, 6, 12, 11, 10, 12}},
+    {16, {9, 11, 11, 14, 8, 13, 11, 3, 13, 6, 12, 11, 10, 12, 8, 13}},
+    {18, {8, 11, 8, 15, 6, 13, 12, 5, 13, 6, 12, 11, 10, 12, 8, 13, 6, 13}},
+    {18, {6, 14, 7, 11, 4, 12, 13, 7, 12, 11, 10, 12, 8, 13, 6, 13, 4, 12}},
+    {18, {3, 13, 5, 11, 3, 10, 12, 11, 10, 12, 8, 13, 6, 13, 4, 12, 3, 10}},
+    {20, {1, 11, 4, 9, 2, 8, 12, 11, 10, 12, 8, 13, 6, 13, 4, 12, 3, 10, 2, 8}},
+};
+
+static const int kSquare = 16;
+static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
+
+static ChasingArrowsData *Data(HostInstance instance)
+{
+    return InstanceData<ChasingArrowsData>(instance, g_chasingArrowsDefinition);
+}
+
+// `turned`: the second arrow, every point (x, y) taken to (15 - x, 15 - y).
+static void DrawArrow(HDC dc, const ArrowFrame &frame, int left, int top, bool turned)
+{
+    POINT points[3 + kMaxShaftPoints];
+    const int count = frame.length / 2;
+    for (int i = 0; i < count; i++) {
+        int x = frame.bytes[2 * i], y = frame.bytes[2 * i + 1];
+        if (turned)
+            x = kSquare - 1 - x, y = kSquare - 1 - y;
+        points[i].x = left + x;
+        points[i].y = top + y;
+    }
+    // Stored A, C, B; drawn A, B, C.
+    const POINT head[3] = {points[0], points[2], points[1]};
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Polygon(dc, head, 3);
+    SelectObject(dc, oldBrush);
+    Polyline(dc, points + 3, count - 3);
+}
+
+// With no graphics, paints into the control's own graphics (the idle step
+// draws at once, between the host's repaints).
+static void DrawChasingArrows(HostInstance instance, HostObject graphics, const HostRect &bounds, uint32_t frame)
+{
+    HostObject borrowed = NULL;
+    if (!graphics)
+        graphics = borrowed = host::GetControlGraphics(instance);
+    HDC dc = host::GraphicsDC(graphics);
+    if (dc && frame < 8) {
+        const RECT square = {bounds.left, bounds.top, bounds.left + kSquare, bounds.top + kSquare};
+        // A host that has no background colour to offer leaves the square in
+        // the colour of the controls around it.
+        COLORREF background = GetSysColor(COLOR_BTNFACE);
+        host::SetSpecialBackground(instance, &background);
+        if (HBRUSH brush = CreateSolidBrush(background)) {
+            FillRect(dc, &square, brush);
+            DeleteObject(brush);
+        }
+        if (IsThemeOs()) {
+            if (HWND window = host::GetControlHandle(instance))
+                ThemeDrawParentBackground(window, dc, &square);
+        }
+        DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, false);
+        DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, true);
+    }
+    if (borrowed)
+        host::UnlockObject(borrowed);
+}
+
+static void DrawFromData(HostInstance instance, HostObject graphics)
+{
+    ChasingArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawChasingArrows(instance, graphics, bounds, (uint32_t)data->frame);
+}
+
 extern "C" {
 
 static void PLUGIN_CALL ChasingOnCreate(HostInstance)
@@ -20,18 +106,45 @@ static void PLUGIN_CALL ChasingOnDestroy(HostInstance)
     ClassThemeDestroyed(&g_chasingArrowsTheme);
 }
 
+static void PLUGIN_CALL ChasingOnRedraw(HostInstance instance, HostObject graphics)
+{
+    DrawFromData(instance, graphics);
+}
+
+static void PLUGIN_CALL ChasingOnDrawInto(HostInstance instance, HostObject graphics)
+{
+    DrawFromData(instance, graphics);
+}
+
+// The animation has no clock of its own: one frame per idle call while the
+// user can see it, frozen while the control or its tab page is hidden.
+static void PLUGIN_CALL ChasingOnIdle(HostInstance instance)
+{
+    ChasingArrowsData *data = Data(instance);
+    if (!data)
+        return;
+    if (!host::GetControlVisible(instance) || !host::GetTabPanelVisible(instance)) {
+        data->hidden = 1;
+        return;
+    }
+    data->hidden = 0;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    data->frame = (int32_t)(((uint32_t)data->frame + 1) % 8);
+    DrawChasingArrows(instance, NULL, bounds, (uint32_t)data->frame);
+}
+
 }  // extern "C"
 
-// Drawing (OnRedraw, OnDrawInto) and the animation (OnIdle) are not built yet.
 static ControlBehaviour g_chasingArrowsBehaviour = {
     ChasingOnCreate,   // OnCreate
     ChasingOnDestroy,  // OnDestroy
-    nullptr,           // OnRedraw
+    ChasingOnRedraw,   // OnRedraw
     nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,     // OnClose
-    nullptr,           // OnIdle
-    nullptr,           // OnDrawInto
+    ChasingOnIdle,     // OnIdle
+    ChasingOnDrawInto, // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };
