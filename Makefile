@@ -6,7 +6,7 @@ SHIP  := $(BUILD)/ship
 TESTS := $(BUILD)/tests
 JOBS  ?= 2
 
-.PHONY: all bootstrap ship tests test run bench references clean
+.PHONY: all bootstrap ship tests test run bench references gallery preview clean
 
 all: ship
 
@@ -36,12 +36,24 @@ bench: tests
 	tools/test-env $(BUILD) sh -c 'for b in $$(find $(TESTS)/tests -name "*_bench.exe" | sort); do \
 	    echo "== $$(basename $$b .exe)"; cmake/wine-run.sh "$$b" | tr -d "\r"; done'
 
+# Contact sheets of every control look, classic and XP-styled, plus 4x
+# enlargements, written to $(BUILD)/gallery.
+gallery: tests
+	mkdir -p $(BUILD)/gallery
+	tools/test-env $(BUILD) sh -c 'for look in classic xp; do \
+	    cmake/wine-run.sh $(TESTS)/gallery/gallery_$$look.exe "$$(winepath -w $(BUILD)/gallery)" | tr -d "\r"; done'
+
+# All eight controls, live, in a window of the stand-in host.
+preview: tests
+	tools/run-preview $(BUILD)
+
 # Rewrites the reference images in tests/reference from a fresh run; look at
 # them (git diff shows which changed) before committing.
 references: tests
-	KAVO_UPDATE_REFERENCES=1 tools/test-env $(BUILD) ctest --test-dir $(TESTS) --timeout 120 -R '$(REFERENCE_TESTS)'
-
-REFERENCE_TESTS ?= Dialog\.|Gallery
+	KAVO_UPDATE_REFERENCES=1 tools/test-env $(BUILD) sh -c 'ctest --test-dir $(TESTS) --timeout 120 -R "Dialog[.]" && \
+	    for look in classic xp; do cmake/wine-run.sh $(TESTS)/gallery/gallery_$$look.exe \
+	        "$$(winepath -w tests/reference)" --sheet-only | tr -d "\r"; done'
+	cmake $(TESTS)
 
 run: ship
 	tools/run-demo $(BUILD)
