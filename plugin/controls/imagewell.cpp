@@ -65,8 +65,9 @@ static void DrawImageWell(HostObject graphics, const ImageWellData *data, const 
         return;
     int l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom;
 
+    // A control one pixel high would start the grey edge above itself.
     POINT oldPosition;
-    MoveToEx(dc, l, b - 2, &oldPosition);
+    MoveToEx(dc, l, b - 2 < t ? t : b - 2, &oldPosition);
     if (HPEN grey = CreatePen(PS_SOLID, 1, RGB(153, 153, 153))) {
         HGDIOBJ oldPen = SelectObject(dc, grey);
         LineTo(dc, l, t);

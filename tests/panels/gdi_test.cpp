@@ -1,0 +1,59 @@
+// 100,000 drawings of each control leave the process with exactly the GDI
+// objects it had: every pen, brush and region a drawing makes is deleted.
+#include "panels_kit.h"
+
+namespace {
+
+// The count this test relies on sees objects come and go.
+TEST(PanelsGdiCount, SeesObjectsComeAndGo)
+{
+    int before = panels::GdiObjects();
+    ASSERT_GT(before, 0);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HRGN rgn = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(before + 2, panels::GdiObjects());
+    DeleteObject(pen);
+    DeleteObject(rgn);
+    EXPECT_EQ(before, panels::GdiObjects());
+}
+
+const int kDraws = 100000;
+
+// Each control cycles through its looks while it is drawn.
+TEST_F(ShippedPanels, NoGdiObjectLeftAfterManyDraws)
+{
+    const char *const classes[] = {"ImageWell", "Placard", "Separator"};
+    for (const char *cls : classes) {
+        SCOPED_TRACE(cls);
+        HostControl *c = host.Create(cls, 10, 10, 40, 30);
+        HostObject pictures[2] = {host.NewPicture(10, 10, RGB(200, 0, 0)), host.NewPicture(80, 80, RGB(0, 200, 0))};
+        bool isWell = strcmp(cls, "ImageWell") == 0;
+        bool isPlacard = strcmp(cls, "Placard") == 0;
+        if (isWell)
+            host.SetObject(c, "Image", pictures[0]);
+        host.Redraw(c);
+        int before = panels::GdiObjects();
+        for (int i = 0; i < kDraws; i++) {
+            if (i % 1000 == 0) {
+                int look = i / 1000 % 4;
+                if (isWell)
+                    host.SetObject(c, "Image", look == 3 ? nullptr : pictures[look % 2]);
+                if (isPlacard) {
+                    host.SetEnabled(c, look != 2);
+                    host.SetBoolean(c, "Value", look % 2 == 1);
+                }
+                if (strcmp(cls, "Separator") == 0)
+                    host.SetBounds(c, 10, 10, look % 2 ? 4 : 40, look % 2 ? 40 : 4);
+            }
+            if (i % 2)
+                host.DrawInto(c);
+            else
+                host.Redraw(c);
+        }
+        EXPECT_EQ(before, panels::GdiObjects());
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+}  // namespace
