@@ -3,27 +3,98 @@
 // actionNotificationReceiver objects.
 #include "bevelbutton.h"
 
+#include "popuparrow.h"
 #include "../frame.h"
 #include "../theme.h"
 
 #include <new>
+#include <string.h>
 
 // Shared by every bevel button; open while any bevel button lives.
 static ClassTheme g_bevelButtonTheme = {L"Toolbar", NULL, 0, 0};
+
+// Positions of the event rows below.
+enum { kMouseUpEvent, kMouseDownEvent, kActionEvent };
+
+// Menu row n carries the command identifier kFirstMenuId + n.
+static const UINT kFirstMenuId = 1000;
+
+// Toolbar button part and states of the visual styles.
+enum { TP_BUTTON = 1 };
+enum { TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_CHECKED = 5, TS_HOTCHECKED = 6 };
+
+static const COLORREF kPushedAccent = RGB(85, 85, 85);
+static const COLORREF kWhite = RGB(255, 255, 255);
+
+// No caption can show taller glyphs than a control is high, and rasterising
+// glyphs of a hundred thousand pixels can take the system down.
+static const int kMaxFontPixels = 4096;
 
 static BevelButtonData *Data(HostInstance instance)
 {
     return InstanceData<BevelButtonData>(instance, g_bevelButtonDefinition);
 }
 
+// Host rectangles are 16-bit: a far-off position must stay far off rather
+// than wrap around into the control.
+static int16_t Clamp16(long long v)
+{
+    return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+static int ClampInt(long long v, int low, int high)
+{
+    return (int)(v < low ? low : v > high ? high : v);
+}
+
+// ---------------------------------------------------------------------------
+// Menu rows
+
+static void FreeRow(MenuRow *row)
+{
+    host::UnlockString(row->text);
+    delete row;
+}
+
 static void DeleteAllRowsOf(BevelButtonData *data)
 {
     while (MenuRow *row = data->rows) {
         data->rows = row->next;
-        host::UnlockString(row->text);
-        delete row;
+        FreeRow(row);
     }
 }
+
+static MenuRow *RowAt(BevelButtonData *data, int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    MenuRow *row = data->rows;
+    for (int32_t i = 0; row && i < index; i++)
+        row = row->next;
+    return row;
+}
+
+static void AppendRow(BevelButtonData *data, MenuRow *row)
+{
+    MenuRow **link = &data->rows;
+    while (*link)
+        link = &(*link)->next;
+    *link = row;
+}
+
+static MenuRow *NewRow(HostString text, bool separator)
+{
+    MenuRow *row = new (std::nothrow) MenuRow();
+    if (!row)
+        return nullptr;
+    row->text = text;
+    row->isSeparator = separator;
+    host::LockString(text);
+    return row;
+}
+
+// ---------------------------------------------------------------------------
+// Icon and font
 
 static void ReleaseIcon(BevelButtonData *data)
 {
@@ -33,6 +104,414 @@ static void ReleaseIcon(BevelButtonData *data)
     host::UnlockObject(data->icon);
     data->icon = nullptr;
 }
+
+// Whole names only, ASCII letters in either case.
+static bool SameFontName(const char *a, const char *b)
+{
+    for (;; a++, b++) {
+        char x = *a, y = *b;
+        if (x >= 'a' && x <= 'z')
+            x = (char)(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = (char)(y - 'a' + 'A');
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
+// Mac font names the host's programs use, and the Windows faces that stand in
+// for them.
+static const struct {
+    const char *given;
+    const char *face;
+    bool smallSystem;
+} kFontNames[] = {
+    {"System", "MS Sans Serif", false},
+    {"Application", "MS Sans Serif", false},
+    {"Geneva", "MS Sans Serif", false},
+    {"SmallSystem", "Times New Roman", true},
+    {"Courier", "Courier New", false},
+    {"Times", "Times New Roman", false},
+    {"Helvetica", "Arial", false},
+    {"Osaka", "MS UI Gothic", false},
+};
+
+// ---------------------------------------------------------------------------
+// Caption text
+
+int StripAmpersands(const char *text, int length, char *out)
+{
+    int n = 0;
+    for (int i = 0; i < length; i++) {
+        if (text[i] == '&') {
+            if (i + 1 < length && text[i + 1] == '&')
+                out[n++] = text[++i];
+            continue;
+        }
+        out[n++] = text[i];
+    }
+    out[n] = 0;
+    return n;
+}
+
+char AcceleratorLetter(const char *text)
+{
+    char letter = 0;
+    for (const char *p = text; p && *p; p++) {
+        if (*p != '&')
+            continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        letter = p[1];
+        if (letter >= 'a' && letter <= 'z')
+            letter = (char)(letter - 'a' + 'A');
+        if (!letter)
+            break;
+    }
+    return letter;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+static void Line3(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, NULL);
+    LineTo(dc, x1, y1);
+    LineTo(dc, x2, y2);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// Black frame, bevel + 1 rings inward, the face. Leaves *k inside the rings.
+static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, HBRUSH fill)
+{
+    bool in = data->pressed || data->value;
+    FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    // A ring on a collapsed rectangle only paints over the rings already
+    // there, so a huge "Bevel" stops where the button ends.
+    long long rings = (long long)data->bevel + 1;
+    for (long long i = 0; i < rings && k->right > k->left && k->bottom > k->top; i++) {
+        int l = k->left, t = k->top, rr = k->right, b = k->bottom;
+        Line3(dc, GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT), l, b - 1, l, t, rr, t);
+        Line3(dc, GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW), l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
+        if (in)
+            Line3(dc, kPushedAccent, l, b, l, t, rr, t);
+        InflateRect(k, -1, -1);
+    }
+    FillRect(dc, k, fill);
+}
+
+static void DrawClassicDisabledBackground(HDC dc, const RECT &r, const RECT &k, HBRUSH fill)
+{
+    FrameRect(dc, &r, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
+    FillRect(dc, &k, fill);
+}
+
+static int ThemedState(const BevelButtonData *data)
+{
+    if (data->pressed)
+        return TS_PRESSED;
+    if (data->value)
+        return data->hot ? TS_HOTCHECKED : TS_CHECKED;
+    return data->hot ? TS_HOT : TS_NORMAL;
+}
+
+static void DrawThemedBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const RECT &r,
+                                 const RECT &k)
+{
+    int state = ThemedState(data);
+    // Only the normal toolbar button is see-through.
+    if (state == TS_NORMAL) {
+        HWND control = host::GetControlHandle(instance);
+        if (HWND tab = FindTabControlAncestor(control)) {
+            RECT t;
+            GetWindowRect(tab, &t);
+            HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
+            ScreenToClient(window, reinterpret_cast<POINT *>(&t.left));
+            ScreenToClient(window, reinterpret_cast<POINT *>(&t.right));
+            t.right = t.left + (r.right - r.left);
+            t.bottom = t.top + (r.bottom - r.top);
+            ThemeDrawParentBackground(control, dc, &t);
+        } else {
+            ThemeDrawParentBackground(control, dc, NULL);
+        }
+    }
+    ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
+}
+
+static HFONT CreateCaptionFont(HDC dc, const BevelButtonData *data)
+{
+    int height;
+    if (!data->smallSystemFont) {
+        height = data->textSize ? ClampInt(-(long long)data->textSize, -kMaxFontPixels, kMaxFontPixels) : -12;
+    } else {
+        int size = ClampInt(data->textSize, -kMaxFontPixels, kMaxFontPixels);
+        // Rounded to a double before truncating, as on a 53-bit FPU: with
+        // the x87's extra bits 18 would give 11 points instead of 12.
+        volatile double scaled = size * 0.6666666666666666;
+        int points = size ? (int)scaled : 8;
+        height = -ClampInt(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), -kMaxFontPixels, kMaxFontPixels);
+    }
+    return CreateFontA(height, 0, 0, 0, data->bold ? FW_BOLD : FW_NORMAL, data->italic, data->underline, 0,
+                       (BYTE)host::GetWin32Charset(), 0, 0, 0, 0, HostStringText(data->textFont));
+}
+
+struct IconPlace {
+    long long x, y;
+};
+
+static IconPlace PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int ih)
+{
+    long long left = k.left + (long long)data->iconDX;
+    long long right = (long long)k.right - iw - data->iconDX;
+    long long top = k.top + (long long)data->iconDY;
+    long long bottom = (long long)k.bottom - ih - data->iconDY;
+    IconPlace p = {k.left + ((long long)k.right - k.left - iw) / 2, k.top + ((long long)k.bottom - k.top - ih) / 2};
+    switch (data->iconAlign) {
+    case 0: case 2: p.x = left; break;
+    case 1: break;
+    case 3: p.x = right; break;
+    case 4: p.y = top; break;
+    case 5: p.y = bottom; break;
+    case 6: p.x = left; p.y = top; break;
+    case 7: p.x = left; p.y = bottom; break;
+    case 8: p.x = right; p.y = top; break;
+    case 9: p.x = right; p.y = bottom; break;
+    default: break;   // unknown alignments keep the icon centred
+    }
+    return p;
+}
+
+// The menu indicator: the popup arrow's glyphs in the classic look, a small
+// triangle of our own on the toolbar button.
+static void DrawMenuIndicator(HostObject graphics, HDC dc, const BevelButtonData *data, const RECT &k)
+{
+    if (data->hasMenu != 1 && data->hasMenu != 2)
+        return;
+    if (!g_bevelButtonTheme.handle) {
+        HostRect at;
+        if (data->hasMenu == 1)
+            at = HostRect{Clamp16(k.bottom - 6), Clamp16(k.right - 10), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
+        else
+            at = HostRect{Clamp16(k.bottom - 10), Clamp16(k.right - 6), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
+        DrawPopupArrow(graphics, at, data->hasMenu == 1 ? 3 : 0);
+        return;
+    }
+    int m = k.top + (k.bottom - k.top) / 2;
+    POINT p[3];
+    if (data->hasMenu == 1) {
+        p[0] = POINT{k.right - 10, m - 1};
+        p[1] = POINT{k.right - 6, m - 1};
+        p[2] = POINT{k.right - 8, m + 1};
+    } else {
+        p[0] = POINT{k.right - 8, m - 2};
+        p[1] = POINT{k.right - 6, m};
+        p[2] = POINT{k.right - 8, m + 2};
+    }
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Polygon(dc, p, 3);
+    SelectObject(dc, old);
+}
+
+// Paints the whole button. With no graphics it borrows the control's own, to
+// show a change of the pressed look at once.
+static void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
+                            const HostRect &bounds)
+{
+    HostString text = host::InterpretConstantValue(data->caption);
+    uint32_t iconOption = data->icon ? static_cast<const HostPictureHeader *>(data->icon)->drawOption : 0;
+    bool borrowed = !graphics;
+    if (borrowed)
+        graphics = host::GetControlGraphics(instance);
+    HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
+    if (!dc) {
+        if (borrowed)
+            host::UnlockObject(graphics);
+        host::UnlockString(text);
+        return;
+    }
+
+    RECT r;
+    SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    bool in = data->pressed || data->value;
+    HBRUSH fill = CreateSolidBrush(GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE));
+    RECT k = r;
+    InflateRect(&k, -1, -1);
+
+    bool enabled = host::GetControlEnabled(instance);
+    bool themed = g_bevelButtonTheme.handle != NULL;
+    if (enabled && !themed)
+        DrawClassicBackground(dc, data, r, &k, fill);
+    else if (enabled)
+        DrawThemedBackground(instance, dc, data, r, k);
+    else if (!themed)
+        DrawClassicDisabledBackground(dc, r, k, fill);
+
+    // Icon and caption stay inside the face.
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    int hadClip = GetClipRgn(dc, saved);
+    RECT clip = k;
+    OffsetRect(&clip, -r.left, -r.top);
+    if (clip.right < clip.left)
+        clip.right = clip.left;
+    if (clip.bottom < clip.top)
+        clip.bottom = clip.top;
+    HRGN clipRegion = CreateRectRgnIndirect(&clip);
+    SelectClipRgn(dc, clipRegion);
+
+    HFONT font = CreateCaptionFont(dc, data);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc, &tm);
+    const char *shown = HostStringText(text);
+    int length = HostStringLength(text);
+    SIZE extent = {0, 0};
+    if (char *stripped = new (std::nothrow) char[length + 1]) {
+        int n = StripAmpersands(shown, length, stripped);
+        GetTextExtentPoint32A(dc, stripped, n, &extent);
+        delete[] stripped;
+    }
+    long long w = extent.cx, h = tm.tmAscent + tm.tmDescent + tm.tmExternalLeading;
+
+    long long tx = k.left + ((long long)k.right - k.left - w) / 2;
+    long long ty = k.top + ((long long)k.bottom - k.top - h) / 2;
+    bool besideIcon = false;
+    if (data->icon) {
+        int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+        IconPlace p = PlaceIcon(data, k, iw, ih);
+        int shift = data->pressed ? 1 : 0;
+        HostRect at = {Clamp16(p.y + shift), Clamp16(p.x + shift), Clamp16(p.y + ih + shift),
+                       Clamp16(p.x + iw + shift)};
+        host::DrawPicturePrimitive(dc, data->icon, &at, iconOption);
+        switch (data->captionPlacement) {
+        case 2: tx = p.x + iw + data->captionDelta; besideIcon = true; break;
+        case 3: tx = p.x - w - data->captionDelta; besideIcon = true; break;
+        case 4: ty = p.y + ih + 2; break;
+        case 5: ty = p.y - h - 2; break;
+        default: break;
+        }
+    }
+    if (!besideIcon) {
+        if (data->captionAlign == 0 || data->captionAlign == 2)
+            tx = k.left + (long long)data->captionDelta;
+        else if (data->captionAlign == 1)
+            tx = k.right - w - data->captionDelta;
+    }
+
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    UINT oldAlign = SetTextAlign(dc, 0);
+    COLORREF oldColour = GetTextColor(dc);
+    RECT t = {Clamp16(tx), Clamp16(ty), r.right, r.bottom};
+    if (!enabled) {
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        RECT raised = {t.left + 1, t.top + 1, t.right, t.bottom};
+        DrawTextA(dc, shown, length, &raised, DT_SINGLELINE | DT_NOCLIP);
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        SetTextColor(dc, data->pressed && !themed ? kWhite : GetSysColor(COLOR_BTNTEXT));
+    }
+    if (data->pressed)
+        OffsetRect(&t, 1, 1);
+    DrawTextA(dc, shown, length, &t, DT_SINGLELINE | DT_NOCLIP);
+    SetTextAlign(dc, oldAlign);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+
+    // Only a clip that was really there comes back; none (or a failed query)
+    // means no clip at all.
+    SelectClipRgn(dc, hadClip == 1 ? saved : NULL);
+    DeleteObject(clipRegion);
+    DeleteObject(saved);
+
+    DrawMenuIndicator(graphics, dc, data, k);
+
+    DeleteObject(fill);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    if (borrowed)
+        host::UnlockObject(graphics);
+    host::UnlockString(text);
+}
+
+static void DrawNow(HostInstance instance, const BevelButtonData *data)
+{
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawBevelButton(instance, nullptr, data, bounds);
+}
+
+// ---------------------------------------------------------------------------
+// Events and receivers
+
+extern "C" {
+typedef bool (PLUGIN_CALL *BoolMouseEvent)(HostInstance, int, int);
+typedef void (PLUGIN_CALL *PerformActionRoutine)(HostObject receiver);
+}
+
+static void NotifyActionReceivers(BevelButtonData *data)
+{
+    // A receiver may add or remove receivers of this button from inside
+    // PerformAction, so the list is walked from a copy that holds its own
+    // locks rather than through nodes that may be freed under us.
+    int count = 0;
+    for (ReceiverNode *n = data->receivers; n; n = n->next)
+        count++;
+    if (!count)
+        return;
+    HostObject *receivers = new (std::nothrow) HostObject[count];
+    if (!receivers)
+        return;
+    int i = 0;
+    for (ReceiverNode *n = data->receivers; n; n = n->next) {
+        receivers[i++] = n->receiver;
+        host::LockObject(n->receiver);
+    }
+    for (i = 0; i < count; i++) {
+        void *routine = host::GetInterfaceRoutine(receivers[i], "actionNotificationReceiver", "PerformAction");
+        if (routine)
+            reinterpret_cast<PerformActionRoutine>(routine)(receivers[i]);
+    }
+    for (i = 0; i < count; i++)
+        host::UnlockObject(receivers[i]);
+    delete[] receivers;
+}
+
+// The popup menu of the rows; answers whether a row was chosen.
+static bool RunPopupMenu(HostInstance instance, BevelButtonData *data)
+{
+    HMENU menu = CreatePopupMenu();
+    UINT id = kFirstMenuId;
+    for (MenuRow *row = data->rows; row; row = row->next, id++) {
+        if (row->isSeparator)
+            AppendMenuA(menu, MF_SEPARATOR, id, NULL);
+        else
+            AppendMenuA(menu, id == kFirstMenuId + data->menuValue ? MF_CHECKED : MF_STRING, id,
+                        HostStringText(row->text));
+    }
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    POINT at = data->hasMenu == 1 ? POINT{bounds.left, bounds.bottom} : POINT{bounds.right, bounds.top};
+    HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
+    ClientToScreen(window, &at);
+    UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, NULL);
+    DestroyMenu(menu);
+    data->pressed = false;
+    DrawNow(instance, data);
+    if (chosen < kFirstMenuId)
+        return false;
+    data->menuValue = (int16_t)(chosen - kFirstMenuId);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Behaviour, getters, setters and methods
 
 extern "C" {
 
@@ -69,6 +548,103 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
         delete node;
     }
     ClassThemeDestroyed(&g_bevelButtonTheme);
+}
+
+static void PLUGIN_CALL BevelOnRedraw(HostInstance instance, HostObject graphics)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    DrawBevelButton(instance, graphics, data, bounds);
+}
+
+static bool PLUGIN_CALL BevelOnMouseDown(HostInstance instance, int x, int y)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || !host::GetControlEnabled(instance))
+        return true;
+    data->pressed = true;
+    DrawNow(instance, data);
+
+    char letter = AcceleratorLetter(HostStringText(data->caption));
+    bool accelerator = letter && (GetKeyState(VK_MENU) & 0x8000) && (GetKeyState((unsigned char)letter) & 0x8000);
+    if (accelerator) {
+        data->mouseHandled = false;
+        if (!data->hasMenu) {
+            RaiseEvent(instance, g_bevelButtonDefinition, kActionEvent);
+            data->pressed = false;
+            host::InvalidateControl(instance);
+        }
+    } else {
+        data->mouseHandled = RaiseMouseEventBool(instance, g_bevelButtonDefinition, kMouseDownEvent, x, y);
+    }
+    if (!data->hasMenu)
+        return true;
+    if (RunPopupMenu(instance, data))
+        RaiseEvent(instance, g_bevelButtonDefinition, kActionEvent);
+    return false;
+}
+
+static void PLUGIN_CALL BevelOnMouseDrag(HostInstance instance, int x, int y)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || data->hasMenu || !host::GetControlEnabled(instance))
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    if (inside == (data->pressed != 0))
+        return;
+    data->pressed = inside;
+    DrawBevelButton(instance, nullptr, data, bounds);
+}
+
+static void PLUGIN_CALL BevelOnMouseUp(HostInstance instance, int x, int y)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || !host::GetControlEnabled(instance))
+        return;
+    HostRect bounds;
+    host::GetControlBounds(instance, &bounds);
+    if (data->hasMenu) {
+        data->pressed = false;
+        DrawBevelButton(instance, nullptr, data, bounds);
+        return;
+    }
+    if (!data->pressed)
+        return;
+    data->pressed = false;
+    if (data->buttonType == 1)
+        data->value = !data->value;
+    else if (data->buttonType == 2)
+        data->value = true;
+    DrawBevelButton(instance, nullptr, data, bounds);
+    if (data->mouseHandled)
+        data->mouseHandled = RaiseMouseEventBool(instance, g_bevelButtonDefinition, kMouseUpEvent, x, y);
+    if (!data->mouseHandled)
+        RaiseEvent(instance, g_bevelButtonDefinition, kActionEvent);
+    data->mouseHandled = false;
+    NotifyActionReceivers(data);
+}
+
+static void PLUGIN_CALL BevelOnMouseEnter(HostInstance instance)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || !g_bevelButtonTheme.handle)
+        return;
+    data->hot = true;
+    host::InvalidateControl(instance);
+}
+
+static void PLUGIN_CALL BevelOnMouseExit(HostInstance instance)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || !g_bevelButtonTheme.handle)
+        return;
+    data->hot = false;
+    host::InvalidateControl(instance);
 }
 
 static void PLUGIN_CALL BevelOnPropertyChanging(HostInstance instance)
@@ -164,6 +740,138 @@ static void PLUGIN_CALL BevelMenuValueSetter(HostInstance instance, int32_t, int
         data->menuValue = (int16_t)value;
 }
 
+static void PLUGIN_CALL BevelFontSetter(HostInstance instance, int32_t, HostString name)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    const char *given = HostStringText(name);
+    HostString stored = nullptr;
+    bool smallSystem = false;
+    bool mapped = false;
+    for (const auto &f : kFontNames) {
+        if (SameFontName(given, f.given)) {
+            stored = host::BuildString(f.face, (int)strlen(f.face));
+            smallSystem = f.smallSystem;
+            mapped = true;
+            break;
+        }
+    }
+    if (!mapped) {
+        // Locked before the old name goes: it may be the same string.
+        stored = name;
+        host::LockString(stored);
+    }
+    host::UnlockString(data->textFont);
+    data->textFont = stored;
+    data->smallSystemFont = smallSystem;
+    host::InvalidateControl(instance);
+}
+
+static void PLUGIN_CALL BevelDeleteAllRows(HostInstance instance)
+{
+    if (BevelButtonData *data = Data(instance))
+        DeleteAllRowsOf(data);
+}
+
+static void PLUGIN_CALL BevelAddRow(HostInstance instance, HostString text)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    if (MenuRow *row = NewRow(text, false))
+        AppendRow(data, row);
+}
+
+static void PLUGIN_CALL BevelAddSeparator(HostInstance instance)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    if (MenuRow *row = NewRow(nullptr, true))
+        AppendRow(data, row);
+}
+
+static void PLUGIN_CALL BevelRemoveRow(HostInstance instance, int32_t index)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data || index < 0)
+        return;
+    MenuRow **link = &data->rows;
+    for (int32_t i = 0; *link && i < index; i++)
+        link = &(*link)->next;
+    if (MenuRow *row = *link) {
+        *link = row->next;
+        FreeRow(row);
+    }
+}
+
+static void PLUGIN_CALL BevelInsertRow(HostInstance instance, int32_t index, HostString text)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    MenuRow *row = NewRow(text, false);
+    if (!row)
+        return;
+    MenuRow **link = &data->rows;
+    for (int32_t passed = 0; *link && passed < index; passed++)
+        link = &(*link)->next;
+    row->next = *link;
+    *link = row;
+}
+
+static HostString PLUGIN_CALL BevelListGet(HostInstance instance, int32_t index)
+{
+    BevelButtonData *data = Data(instance);
+    MenuRow *row = data ? RowAt(data, index) : nullptr;
+    if (!row || row->isSeparator)
+        return nullptr;
+    host::LockString(row->text);
+    return row->text;
+}
+
+static void PLUGIN_CALL BevelListAssign(HostInstance instance, int32_t index, HostString text)
+{
+    BevelButtonData *data = Data(instance);
+    MenuRow *row = data ? RowAt(data, index) : nullptr;
+    if (!row)
+        return;
+    host::LockString(text);
+    host::UnlockString(row->text);
+    row->text = text;
+}
+
+static void PLUGIN_CALL BevelAddReceiver(HostInstance instance, HostObject receiver)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    ReceiverNode *node = new (std::nothrow) ReceiverNode();
+    if (!node)
+        return;
+    node->receiver = receiver;
+    host::LockObject(receiver);
+    node->next = data->receivers;
+    data->receivers = node;
+}
+
+static void PLUGIN_CALL BevelRemoveReceiver(HostInstance instance, HostObject receiver)
+{
+    BevelButtonData *data = Data(instance);
+    if (!data)
+        return;
+    for (ReceiverNode **link = &data->receivers; *link; link = &(*link)->next) {
+        ReceiverNode *node = *link;
+        if (node->receiver == receiver) {
+            *link = node->next;
+            host::UnlockObject(node->receiver);
+            delete node;
+            return;
+        }
+    }
+}
+
 }  // extern "C"
 
 static const char *const kBevelEntries[] = {"=#468", "=#469", "=#470"};
@@ -176,10 +884,6 @@ static const char *const kHasMenuEntries[] = {"=#494", "=#495", "=#496"};
 
 #define ENTRIES(a) CountOf(a), a
 #define NO_ENTRIES 0, nullptr
-
-// Not built yet: the font-name mapping of "TextFont" (a setter that maps
-// Mac font names to Windows ones). Until then the host cannot set the font.
-#define BEVEL_FONT_SETTER_NOT_BUILT nullptr
 
 static PropertyDefinition g_bevelProperties[] = {
     {"Appearance", "Caption", "String", 0, PLUGIN_FN(BevelCaptionGetter), PLUGIN_FN(BevelCaptionSetter), 0, 0, NO_ENTRIES},
@@ -195,26 +899,22 @@ static PropertyDefinition g_bevelProperties[] = {
     {"Initial State", "Value", "Boolean", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelValueSetter), 34, 0, NO_ENTRIES},
     {"Initial State", "MenuValue", "Integer", 1, PLUGIN_FN(BevelMenuValueGetter), PLUGIN_FN(BevelMenuValueSetter), 0, 0, NO_ENTRIES},
     {"Behavior", "ButtonType", "integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 104, 0, ENTRIES(kButtonTypeEntries)},
-    {"Font", "TextFont", "string", 1, PLUGIN_DIRECT, BEVEL_FONT_SETTER_NOT_BUILT, 44, 0, NO_ENTRIES},
+    {"Font", "TextFont", "string", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelFontSetter), 44, 0, NO_ENTRIES},
     {"Font", "TextSize", "integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 48, 0, NO_ENTRIES},
     {"Font", "Bold", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 52, 0, NO_ENTRIES},
     {"Font", "Italic", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 53, 0, NO_ENTRIES},
     {"Font", "Underline", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 54, 0, NO_ENTRIES},
 };
 
-// Not built yet: the menu-row methods and the receiver registration. Their
-// rows are complete; the host skips a method whose function is null.
-#define BEVEL_METHOD_NOT_BUILT nullptr
-
 static MethodDefinition g_bevelMethods[] = {
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "DeleteAllRows"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "AddRow(text As String)"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "AddSeparator"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "RemoveRow(row As Integer)"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "InsertRow(row As Integer, text As String)"},
-    {BEVEL_METHOD_NOT_BUILT, BEVEL_METHOD_NOT_BUILT, "List(row As Integer) As String"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "addActionNotificationReceiver(receiver As actionNotificationReceiver)"},
-    {BEVEL_METHOD_NOT_BUILT, nullptr, "removeActionNotificationReceiver(receiver As actionNotificationReceiver)"},
+    {PLUGIN_FN(BevelDeleteAllRows), nullptr, "DeleteAllRows"},
+    {PLUGIN_FN(BevelAddRow), nullptr, "AddRow(text As String)"},
+    {PLUGIN_FN(BevelAddSeparator), nullptr, "AddSeparator"},
+    {PLUGIN_FN(BevelRemoveRow), nullptr, "RemoveRow(row As Integer)"},
+    {PLUGIN_FN(BevelInsertRow), nullptr, "InsertRow(row As Integer, text As String)"},
+    {PLUGIN_FN(BevelListGet), PLUGIN_FN(BevelListAssign), "List(row As Integer) As String"},
+    {PLUGIN_FN(BevelAddReceiver), nullptr, "addActionNotificationReceiver(receiver As actionNotificationReceiver)"},
+    {PLUGIN_FN(BevelRemoveReceiver), nullptr, "removeActionNotificationReceiver(receiver As actionNotificationReceiver)"},
 };
 
 // Raised in this order of rows: index 0 MouseUp, 1 MouseDown, 2 Action.
@@ -228,24 +928,22 @@ static BindingDescription g_bevelBindings[] = {
     {"ActionSource", "%1 pressed", ""},
 };
 
-// Drawing (OnRedraw, OnDrawInto) and mouse tracking (OnMouseDown, OnMouseDrag,
-// OnMouseUp, OnMouseEnter, OnMouseExit) are not built yet and stay null.
 static ControlBehaviour g_bevelBehaviour = {
     BevelOnCreate,           // OnCreate
     BevelOnDestroy,          // OnDestroy
-    nullptr,                 // OnRedraw
-    nullptr,                 // OnMouseDown
-    nullptr,                 // OnMouseDrag
-    nullptr,                 // OnMouseUp
+    BevelOnRedraw,           // OnRedraw
+    BevelOnMouseDown,        // OnMouseDown
+    BevelOnMouseDrag,        // OnMouseDrag
+    BevelOnMouseUp,          // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,           // OnClose
     nullptr,                 // OnIdle
-    nullptr,                 // OnDrawInto
+    BevelOnRedraw,           // OnDrawInto: the same picture into the host's graphics
     nullptr,
     BevelOnPropertyChanging, // OnPropertyChanging
     BevelOnPlacedInEditor,   // OnPlacedInEditor
-    nullptr,                 // OnMouseEnter
-    nullptr,                 // OnMouseExit
+    BevelOnMouseEnter,       // OnMouseEnter
+    BevelOnMouseExit,        // OnMouseExit
     nullptr,                 // OnMouseMove
     {},
 };

@@ -75,3 +75,9 @@ static_assert(offsetof(BevelButtonData, receivers) == 108, "receivers");
 static_assert(offsetof(BevelButtonData, pressed) == 112, "pressed");
 static_assert(offsetof(BevelButtonData, hot) == 113, "hot");
 static_assert(offsetof(BevelButtonData, mouseHandled) == 114, "mouseHandled");
+
+// The caption as measured: each single "&" dropped, "&&" kept as one "&".
+// `out` holds length + 1 bytes; answers the length written before the NUL.
+int StripAmpersands(const char *text, int length, char *out);
+// The letter after the last single "&" (ASCII letters upper-cased), or 0.
+char AcceleratorLetter(const char *text);

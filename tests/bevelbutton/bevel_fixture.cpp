@@ -1,0 +1,124 @@
+#include "bevel_fixture.h"
+
+#include <string.h>
+
+namespace bevel {
+
+std::vector<std::string> g_deadObjectUses;
+
+extern "C" {
+typedef void (PLUGIN_CALL *LockRoutine)(void *object);
+}
+
+static LockRoutine Real(const char *name)
+{
+    return reinterpret_cast<LockRoutine>(StandInResolve(name));
+}
+
+static void Watch(const char *name, void *object)
+{
+    if (object && g_standInHost && g_standInHost->Locks(object) <= 0)
+        g_deadObjectUses.push_back(std::string(name) + " on an object whose last lock was already gone");
+}
+
+extern "C" {
+static void PLUGIN_CALL WatchLockString(void *o) { Watch("REALLockString", o); Real("REALLockString")(o); }
+static void PLUGIN_CALL WatchUnlockString(void *o) { Watch("REALUnlockString", o); Real("REALUnlockString")(o); }
+static void PLUGIN_CALL WatchLockObject(void *o) { Watch("REALLockObject", o); Real("REALLockObject")(o); }
+static void PLUGIN_CALL WatchUnlockObject(void *o) { Watch("REALUnlockObject", o); Real("REALUnlockObject")(o); }
+}
+
+extern "C" void *PLUGIN_CALL WatchingResolve(const char *routineName)
+{
+    void *real = StandInResolve(routineName);
+    if (!real || !routineName)
+        return real;
+    if (strcmp(routineName, "REALLockString") == 0)
+        return reinterpret_cast<void *>(WatchLockString);
+    if (strcmp(routineName, "REALUnlockString") == 0)
+        return reinterpret_cast<void *>(WatchUnlockString);
+    if (strcmp(routineName, "REALLockObject") == 0)
+        return reinterpret_cast<void *>(WatchLockObject);
+    if (strcmp(routineName, "REALUnlockObject") == 0)
+        return reinterpret_cast<void *>(WatchUnlockObject);
+    return real;
+}
+
+void TestLockString(HostString s) { Real("REALLockString")(s); }
+void TestUnlockString(HostString s) { Real("REALUnlockString")(s); }
+void TestLockObject(HostObject o) { Real("REALLockObject")(o); }
+void TestUnlockObject(HostObject o) { Real("REALUnlockObject")(o); }
+
+int GdiObjectCount()
+{
+    DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (n)
+        return (int)n;
+    // Wine answers 0; its handle table takes a bare index for any live object.
+    int live = 0;
+    for (UINT_PTR i = 1; i < 0x10000; i++)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i)))
+            live++;
+    return live;
+}
+
+testkit::Image CanvasImage(HostControl *c)
+{
+    GdiFlush();
+    testkit::Image img;
+    img.width = c->canvas.width;
+    img.height = c->canvas.height;
+    img.pixels.assign(c->canvas.bits, c->canvas.bits + img.width * img.height);
+    for (DWORD &p : img.pixels)
+        p &= 0xFFFFFF;
+    return img;
+}
+
+void BevelTest::SetUp()
+{
+    g_deadObjectUses.clear();
+    StartPlugin();
+    ASSERT_NE(nullptr, host.FindClass("BevelButton"));
+}
+
+void BevelTest::StartPlugin()
+{
+    host.library = LoadLibraryW(testkit::ShipFile(L"plugin/pavo100.dll").c_str());
+    ASSERT_NE(nullptr, host.library);
+    auto main = reinterpret_cast<StandInHost::PluginMain>(GetProcAddress(host.library, "REALPluginMain"));
+    ASSERT_NE(nullptr, reinterpret_cast<void *>(main));
+    main(WatchingResolve);
+}
+
+std::vector<std::string> BevelTest::Events(HostControl *c)
+{
+    std::vector<std::string> out;
+    for (const HostEventCall &e : host.events)
+        if (e.control == c)
+            out.push_back(e.hasXY ? e.name + "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ")" : e.name);
+    return out;
+}
+
+std::string BevelTest::Problems()
+{
+    std::string out;
+    for (const auto &e : host.errors)
+        out += "error: " + e + "\n";
+    for (const auto &e : host.Imbalances())
+        out += "imbalance: " + e + "\n";
+    for (const auto &e : g_deadObjectUses)
+        out += "dead object: " + e + "\n";
+    return out;
+}
+
+std::string BevelTest::Faults()
+{
+    std::string out;
+    for (const auto &e : host.errors)
+        out += "error: " + e + "\n";
+    for (const auto &e : g_deadObjectUses)
+        out += "dead object: " + e + "\n";
+    return out;
+}
+
+}  // namespace bevel

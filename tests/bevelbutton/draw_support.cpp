@@ -1,0 +1,198 @@
+#include "draw_support.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace bevel {
+
+using testkit::Image;
+using testkit::Rgb;
+
+static void Set(Image *img, int x, int y, COLORREF c)
+{
+    if (x >= 0 && y >= 0 && x < img->width && y < img->height)
+        img->pixels[y * img->width + x] = Rgb(c);
+}
+
+static void HLine(Image *img, int x0, int x1, int y, COLORREF c)   // x0..x1 inclusive
+{
+    for (int x = x0; x <= x1; x++)
+        Set(img, x, y, c);
+}
+
+static void VLine(Image *img, int x, int y0, int y1, COLORREF c)
+{
+    for (int y = y0; y <= y1; y++)
+        Set(img, x, y, c);
+}
+
+RECT ClassicFace(int w, int h, const ClassicLook &look)
+{
+    RECT k = {1, 1, w - 1, h - 1};
+    if (look.enabled)
+        for (int i = 0; i <= look.bevel && k.right > k.left && k.bottom > k.top; i++)
+            InflateRect(&k, -1, -1);
+    return k;
+}
+
+Image ClassicBackground(int w, int h, const ClassicLook &look)
+{
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(w * h, 0xFF00FF);
+    bool in = look.pressed || look.value;
+    COLORREF frame = look.enabled ? RGB(0, 0, 0) : RGB(64, 64, 64);
+    HLine(&img, 0, w - 1, 0, frame);
+    HLine(&img, 0, w - 1, h - 1, frame);
+    VLine(&img, 0, 0, h - 1, frame);
+    VLine(&img, w - 1, 0, h - 1, frame);
+    RECT k = {1, 1, w - 1, h - 1};
+    if (look.enabled) {
+        COLORREF light = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+        COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
+        for (int i = 0; i <= look.bevel && k.right > k.left && k.bottom > k.top; i++) {
+            int l = k.left, t = k.top, r = k.right, b = k.bottom;
+            // (l, b-1) up to (l, t), then across to (r, t): end points left out.
+            VLine(&img, l, t + 1, b - 1, light);
+            HLine(&img, l, r - 1, t, light);
+            // (l+1, b-1) across to (r-1, b-1), then up to (r-1, t).
+            HLine(&img, l + 1, r - 2, b - 1, dark);
+            VLine(&img, r - 1, t + 1, b - 1, dark);
+            if (in) {
+                VLine(&img, l, t + 1, b, RGB(85, 85, 85));
+                HLine(&img, l, r - 1, t, RGB(85, 85, 85));
+            }
+            InflateRect(&k, -1, -1);
+        }
+    }
+    COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+    for (int y = k.top; y < k.bottom; y++)
+        HLine(&img, k.left, k.right - 1, y, fill);
+    return img;
+}
+
+HFONT MakeFont(const FontSpec &f)
+{
+    return CreateFontA(f.height, 0, 0, 0, f.weight, f.italic, f.underline, 0, DEFAULT_CHARSET, 0, 0, 0, 0, f.face);
+}
+
+SIZE CaptionSize(const FontSpec &f, const char *stripped)
+{
+    HDC dc = CreateCompatibleDC(NULL);
+    HFONT font = MakeFont(f);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE s = {0, 0};
+    GetTextExtentPoint32A(dc, stripped, lstrlenA(stripped), &s);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    s.cy = tm.tmAscent + tm.tmDescent + tm.tmExternalLeading;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return s;
+}
+
+// The image in a DIB section and back, so that GDI can paint on it.
+struct DibCanvas {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    DWORD *bits;
+    Image *image;
+    explicit DibCanvas(Image *img) : image(img)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = img->width;
+        bi.bmiHeader.biHeight = -img->height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void *p = nullptr;
+        bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &p, NULL, 0);
+        bits = static_cast<DWORD *>(p);
+        memcpy(bits, img->pixels.data(), img->pixels.size() * 4);
+        dc = CreateCompatibleDC(NULL);
+        old = SelectObject(dc, bitmap);
+    }
+    ~DibCanvas()
+    {
+        GdiFlush();
+        for (size_t i = 0; i < image->pixels.size(); i++)
+            image->pixels[i] = bits[i] & 0xFFFFFF;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+};
+
+void PaintOverlay(Image *image, const Overlay &o)
+{
+    DibCanvas canvas(image);
+    HDC dc = canvas.dc;
+    RECT clip = o.face;
+    if (clip.right < clip.left)
+        clip.right = clip.left;
+    if (clip.bottom < clip.top)
+        clip.bottom = clip.top;
+    HRGN rgn = CreateRectRgnIndirect(&clip);
+    SelectClipRgn(dc, rgn);
+    DeleteObject(rgn);
+    if (o.icon) {
+        HBRUSH b = CreateSolidBrush(o.iconColour);
+        FillRect(dc, &o.iconRect, b);
+        DeleteObject(b);
+    }
+    HFONT font = MakeFont(o.font);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    RECT t = {o.tx, o.ty, image->width, image->height};
+    if (o.embossed) {
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        RECT up = {t.left + 1, t.top + 1, t.right, t.bottom};
+        DrawTextA(dc, o.caption, -1, &up, DT_SINGLELINE | DT_NOCLIP);
+    }
+    SetTextColor(dc, o.textColour);
+    DrawTextA(dc, o.caption, -1, &t, DT_SINGLELINE | DT_NOCLIP);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+void PaintTriangle(Image *image, POINT a, POINT b, POINT c)
+{
+    DibCanvas canvas(image);
+    POINT p[3] = {a, b, c};
+    HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    Polygon(canvas.dc, p, 3);
+    SelectObject(canvas.dc, old);
+}
+
+std::string Differences(const Image &got, const Image &want, const std::string &name, const RECT *only)
+{
+    if (got.width != want.width || got.height != want.height)
+        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + " instead of " +
+               std::to_string(want.width) + "x" + std::to_string(want.height);
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < got.height; y++)
+        for (int x = 0; x < got.width; x++) {
+            if (only && (x < only->left || x >= only->right || y < only->top || y >= only->bottom))
+                continue;
+            if (got.At(x, y) == want.At(x, y))
+                continue;
+            if (count++ < 6) {
+                char buf[80];
+                snprintf(buf, sizeof buf, " (%d,%d) %06lx want %06lx;", x, y, (unsigned long)got.At(x, y),
+                         (unsigned long)want.At(x, y));
+                first += buf;
+            }
+        }
+    if (!count)
+        return "";
+    std::wstring w(name.begin(), name.end());
+    testkit::SavePng(got, testkit::ArtifactPath(L"bevel-" + w + L"-got.png"));
+    testkit::SavePng(want, testkit::ArtifactPath(L"bevel-" + w + L"-want.png"));
+    return std::to_string(count) + " pixels differ:" + first;
+}
+
+}  // namespace bevel

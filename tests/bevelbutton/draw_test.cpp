@@ -1,0 +1,596 @@
+// The classic look of the shipped DLL's bevel button, pixel for pixel in the
+// host's DIB section, against pictures drawn independently (draw_support).
+#include "bevel_fixture.h"
+#include "draw_support.h"
+
+#include <functional>
+
+using namespace bevel;
+using testkit::Image;
+
+namespace {
+
+const int kLeft = 20, kTop = 30;
+
+class BevelDraw : public BevelTest {
+protected:
+    HostControl *Plain(int w, int h, int bevel, const char *caption = "")
+    {
+        HostControl *c = Button(kLeft, kTop, w, h);
+        SetCaption(c, caption);
+        host.SetInteger(c, "Bevel", bevel);
+        return c;
+    }
+    Image Draw(HostControl *c)
+    {
+        host.Fill(c, RGB(255, 0, 255));
+        EXPECT_TRUE(host.Redraw(c));
+        return CanvasImage(c);
+    }
+};
+
+}  // namespace
+
+TEST_F(BevelDraw, ClassicBackgroundsFollowBevelPressAndValue)
+{
+    const struct {
+        const char *name;
+        ClassicLook look;
+    } cases[] = {
+        {"bevel0", {0, false, false, true}},          {"bevel1", {1, false, false, true}},
+        {"bevel2", {2, false, false, true}},          {"bevel-minus1", {-1, false, false, true}},
+        {"bevel-minus9", {-9, true, false, true}},    {"bevel0-pressed", {0, true, false, true}},
+        {"bevel1-pressed", {1, true, false, true}},   {"bevel2-pressed", {2, true, false, true}},
+        {"bevel2-value", {2, false, true, true}},     {"bevel0-value", {0, false, true, true}},
+        {"bevel2-disabled", {2, false, false, false}}, {"bevel2-disabled-value", {2, false, true, false}},
+        {"bevel9-in-a-small-button", {9, false, false, true}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(60, 22, k.look.bevel);
+        D(c)->pressed = k.look.pressed;
+        host.SetBoolean(c, "Value", k.look.value);
+        host.SetEnabled(c, k.look.enabled);
+        Image got = Draw(c);
+        testkit::SavePng(got, testkit::ArtifactPath(L"bevel-classic-" + std::wstring(k.name, k.name + strlen(k.name)) +
+                                                    L".png"));
+        EXPECT_EQ("", Differences(got, ClassicBackground(60, 22, k.look), k.name));
+        EXPECT_EQ("", Faults());
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, CaptionColourAndOffsetFollowTheLook)
+{
+    FontSpec font;
+    SIZE s = CaptionSize(font, "Hg");
+    const struct {
+        const char *name;
+        ClassicLook look;
+        COLORREF colour;
+        int shift;
+        bool embossed;
+    } cases[] = {
+        {"normal", {2, false, false, true}, GetSysColor(COLOR_BTNTEXT), 0, false},
+        {"pressed", {2, true, false, true}, RGB(255, 255, 255), 1, false},
+        {"value", {2, false, true, true}, GetSysColor(COLOR_BTNTEXT), 0, false},
+        {"pressed-value", {2, true, true, true}, RGB(255, 255, 255), 1, false},
+        {"disabled", {2, false, false, false}, GetSysColor(COLOR_BTNSHADOW), 0, true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(60, 22, k.look.bevel, "Hg");
+        D(c)->pressed = k.look.pressed;
+        host.SetBoolean(c, "Value", k.look.value);
+        host.SetEnabled(c, k.look.enabled);
+        Image got = Draw(c);
+        Image want = ClassicBackground(60, 22, k.look);
+        Overlay o;
+        o.face = ClassicFace(60, 22, k.look);
+        o.caption = "Hg";
+        o.tx = o.face.left + (o.face.right - o.face.left - s.cx) / 2 + k.shift;
+        o.ty = o.face.top + (o.face.bottom - o.face.top - s.cy) / 2 + k.shift;
+        o.textColour = k.colour;
+        o.embossed = k.embossed;
+        PaintOverlay(&want, o);
+        EXPECT_EQ("", Differences(got, want, std::string("caption-") + k.name));
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, CaptionIsMeasuredWithoutItsAmpersands)
+{
+    FontSpec font;
+    const struct {
+        const char *caption, *measured;
+    } cases[] = {
+        {"&Save", "Save"}, {"Save &As", "Save As"}, {"A&&B", "A&B"}, {"Ends&", "Ends"}, {"&&", "&"}, {"&", ""},
+        {"", ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.caption);
+        HostControl *c = Plain(100, 30, 0, k.caption);
+        Image got = Draw(c);
+        ClassicLook look;
+        Image want = ClassicBackground(100, 30, look);
+        SIZE s = CaptionSize(font, k.measured);
+        Overlay o;
+        o.face = ClassicFace(100, 30, look);
+        o.caption = k.caption;
+        o.tx = o.face.left + (o.face.right - o.face.left - s.cx) / 2;
+        o.ty = o.face.top + (o.face.bottom - o.face.top - s.cy) / 2;
+        o.textColour = GetSysColor(COLOR_BTNTEXT);
+        PaintOverlay(&want, o);
+        EXPECT_EQ("", Differences(got, want, "ampersand"));
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// A 100 x 40 button with "Bevel" 0 has the face (2, 2, 98, 38); a 16 x 16
+// icon centred in it sits at (42, 12).
+TEST_F(BevelDraw, IconAlignmentsPlaceTheIcon)
+{
+    const struct {
+        int align, x, y;
+    } cases[] = {
+        {0, 6, 12},  {1, 42, 12}, {2, 6, 12},  {3, 78, 12}, {4, 42, 5},  {5, 42, 19}, {6, 6, 5},
+        {7, 6, 19},  {8, 78, 5},  {9, 78, 19}, {10, 42, 12}, {12, 42, 12}, {-1, 42, 12},
+    };
+    FontSpec font;
+    SIZE s = CaptionSize(font, "Hi");
+    for (bool pressed : {false, true})
+        for (const auto &k : cases) {
+            SCOPED_TRACE("IconAlign " + std::to_string(k.align) + (pressed ? " pressed" : ""));
+            HostControl *c = Plain(100, 40, 0, "Hi");
+            HostObject icon = host.NewPicture(16, 16, RGB(0, 0, 255), 0x1234);
+            host.SetObject(c, "Icon", icon);
+            host.SetInteger(c, "IconAlign", k.align);
+            host.SetInteger(c, "IconDX", 4);
+            host.SetInteger(c, "IconDY", 3);
+            D(c)->pressed = pressed;
+            host.pictureCalls.clear();
+            Image got = Draw(c);
+            int p = pressed ? 1 : 0;
+            ASSERT_EQ(1u, host.pictureCalls.size());
+            const HostPictureCall &call = host.pictureCalls[0];
+            EXPECT_EQ(icon, call.picture);
+            EXPECT_EQ(0x1234u, call.option);
+            EXPECT_EQ(kLeft + k.x + p, call.rect.left);
+            EXPECT_EQ(kTop + k.y + p, call.rect.top);
+            EXPECT_EQ(kLeft + k.x + 16 + p, call.rect.right);
+            EXPECT_EQ(kTop + k.y + 16 + p, call.rect.bottom);
+            ClassicLook look{0, pressed, false, true};
+            Image want = ClassicBackground(100, 40, look);
+            Overlay o;
+            o.face = ClassicFace(100, 40, look);
+            o.icon = true;
+            o.iconRect = RECT{k.x + p, k.y + p, k.x + 16 + p, k.y + 16 + p};
+            o.iconColour = RGB(0, 0, 255);
+            o.caption = "Hi";
+            o.tx = 2 + (96 - s.cx) / 2 + p;
+            o.ty = 2 + (36 - s.cy) / 2 + p;
+            o.textColour = pressed ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNTEXT);
+            PaintOverlay(&want, o);
+            EXPECT_EQ("", Differences(got, want, "icon-align"));
+            host.Destroy(c);
+        }
+    EXPECT_EQ("", Problems());
+}
+
+// The icon (16 x 16) sits right-aligned with "IconDX" 4 at x 78, centred at
+// y 12 in the face (2, 2, 98, 38); "CaptionDelta" is 10.
+TEST_F(BevelDraw, CaptionPlacementAndAlignment)
+{
+    typedef std::function<POINT(int w, int h)> Where;
+    const int ix = 78, iy = 12;
+    const struct {
+        const char *name;
+        bool icon;
+        int placement, align;
+        Where where;
+    } cases[] = {
+        {"icon, normal, centred", true, 1, 3, [](int w, int h) { return POINT{2 + (96 - w) / 2, 2 + (36 - h) / 2}; }},
+        {"icon, 0, flush left", true, 0, 0, [](int, int h) { return POINT{12, 2 + (36 - h) / 2}; }},
+        {"icon, normal, flush left 2", true, 1, 2, [](int, int h) { return POINT{12, 2 + (36 - h) / 2}; }},
+        {"icon, normal, flush right", true, 1, 1, [](int w, int h) { return POINT{98 - w - 10, 2 + (36 - h) / 2}; }},
+        {"icon, right of it, align ignored", true, 2, 1,
+         [=](int, int h) { return POINT{ix + 16 + 10, 2 + (36 - h) / 2}; }},
+        {"icon, left of it, align ignored", true, 3, 0,
+         [=](int w, int h) { return POINT{ix - w - 10, 2 + (36 - h) / 2}; }},
+        {"icon, below it, centred", true, 4, 3, [=](int w, int) { return POINT{2 + (96 - w) / 2, iy + 16 + 2}; }},
+        {"icon, below it, flush left", true, 4, 0, [=](int, int) { return POINT{12, iy + 16 + 2}; }},
+        {"icon, above it, flush right", true, 5, 1, [=](int w, int h) { return POINT{98 - w - 10, iy - h - 2}; }},
+        {"icon, unknown placement and align", true, 9, 7,
+         [](int w, int h) { return POINT{2 + (96 - w) / 2, 2 + (36 - h) / 2}; }},
+        {"no icon, right of it", false, 2, 3, [](int w, int h) { return POINT{2 + (96 - w) / 2, 2 + (36 - h) / 2}; }},
+        {"no icon, below it, flush right", false, 4, 1,
+         [](int w, int h) { return POINT{98 - w - 10, 2 + (36 - h) / 2}; }},
+        {"no icon, left of it, flush left", false, 3, 0, [](int, int h) { return POINT{12, 2 + (36 - h) / 2}; }},
+    };
+    FontSpec font;
+    SIZE s = CaptionSize(font, "Go");
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(100, 40, 0, "Go");
+        if (k.icon)
+            host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+        host.SetInteger(c, "IconAlign", 3);
+        host.SetInteger(c, "IconDX", 4);
+        host.SetInteger(c, "CaptionPlacement", k.placement);
+        host.SetInteger(c, "CaptionAlign", k.align);
+        host.SetInteger(c, "CaptionDelta", 10);
+        Image got = Draw(c);
+        ClassicLook look;
+        Image want = ClassicBackground(100, 40, look);
+        Overlay o;
+        o.face = ClassicFace(100, 40, look);
+        o.icon = k.icon;
+        o.iconRect = RECT{ix, iy, ix + 16, iy + 16};
+        o.iconColour = RGB(0, 0, 255);
+        o.caption = "Go";
+        POINT at = k.where(s.cx, s.cy);
+        o.tx = at.x;
+        o.ty = at.y;
+        o.textColour = GetSysColor(COLOR_BTNTEXT);
+        PaintOverlay(&want, o);
+        EXPECT_EQ("", Differences(got, want, "placement"));
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, FontFollowsSizeStyleAndSmallSystemSizing)
+{
+    // The small-system sizing works in points at the context's resolution.
+    HDC probe = CreateCompatibleDC(NULL);
+    int dpi = GetDeviceCaps(probe, LOGPIXELSY);
+    DeleteDC(probe);
+    ASSERT_EQ(96, dpi);
+    const struct {
+        const char *name, *font;
+        int size;
+        bool bold, italic, underline;
+        FontSpec want;
+    } cases[] = {
+        {"size 0 is 12 pixels", "Arial", 0, false, false, false, {"Arial", -12, 400}},
+        {"size 20", "Arial", 20, false, false, false, {"Arial", -20, 400}},
+        {"System at 0", "System", 0, false, false, false, {"MS Sans Serif", -12, 400}},
+        {"small system at 0 is 8 points", "SmallSystem", 0, false, false, false, {"Times New Roman", -11, 400}},
+        {"small system 18 is 12 points", "SmallSystem", 18, false, false, false, {"Times New Roman", -16, 400}},
+        {"small system 13 is 8 points", "SmallSystem", 13, false, false, false, {"Times New Roman", -11, 400}},
+        {"small system 12 is 8 points", "SmallSystem", 12, false, false, false, {"Times New Roman", -11, 400}},
+        {"small system 30 is 20 points", "SmallSystem", 30, false, false, false, {"Times New Roman", -27, 400}},
+        {"bold italic underlined", "Courier", 14, true, true, true, {"Courier New", -14, 700, true, true}},
+        {"negative size is a cell height", "Arial", -16, false, false, false, {"Arial", 16, 400}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(80, 30, 0, "Hg");
+        host.SetObject(c, "TextFont", host.NewString(k.font));
+        host.SetInteger(c, "TextSize", k.size);
+        host.SetBoolean(c, "Bold", k.bold);
+        host.SetBoolean(c, "Italic", k.italic);
+        host.SetBoolean(c, "Underline", k.underline);
+        Image got = Draw(c);
+        ClassicLook look;
+        Image want = ClassicBackground(80, 30, look);
+        SIZE s = CaptionSize(k.want, "Hg");
+        Overlay o;
+        o.face = ClassicFace(80, 30, look);
+        o.caption = "Hg";
+        o.font = k.want;
+        o.tx = 2 + (76 - s.cx) / 2;
+        o.ty = 2 + (26 - s.cy) / 2;
+        o.textColour = GetSysColor(COLOR_BTNTEXT);
+        PaintOverlay(&want, o);
+        EXPECT_EQ("", Differences(got, want, "font"));
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// The face of a 60 x 22 button with "Bevel" 2 is (4, 4, 56, 18).
+TEST_F(BevelDraw, ClassicMenuIndicatorIsThePopupArrowGlyph)
+{
+    const struct {
+        int hasMenu;
+        bool glyph;
+        POINT a, b, c;
+    } cases[] = {
+        {1, true, {46, 12}, {54, 12}, {50, 16}},
+        {2, true, {50, 8}, {54, 12}, {50, 16}},
+        {3, false, {}, {}, {}},
+        {-1, false, {}, {}, {}},
+        {0, false, {}, {}, {}},
+    };
+    for (bool pressed : {false, true})
+        for (const auto &k : cases) {
+            SCOPED_TRACE("HasMenu " + std::to_string(k.hasMenu) + (pressed ? " pressed" : ""));
+            HostControl *c = Plain(60, 22, 2);
+            host.SetInteger(c, "HasMenu", k.hasMenu);
+            D(c)->pressed = pressed;
+            Image got = Draw(c);
+            Image want = ClassicBackground(60, 22, ClassicLook{2, pressed, false, true});
+            if (k.glyph)
+                PaintTriangle(&want, k.a, k.b, k.c);
+            EXPECT_EQ("", Differences(got, want, "menu-indicator"));
+            host.Destroy(c);
+        }
+    EXPECT_EQ("", Problems());
+}
+
+// Whatever the host had selected, set and clipped is there again after a draw.
+TEST_F(BevelDraw, LeavesTheContextAsItFoundIt)
+{
+    typedef HostObject (PLUGIN_CALL *GetGraphics)(HostInstance);
+    auto getGraphics = reinterpret_cast<GetGraphics>(StandInResolve("REALGetControlGraphics"));
+    const struct {
+        const char *name;
+        int rects;   // clip made of this many rectangles; -1 no clip, 0 an empty clip
+    } cases[] = {{"no clip", -1}, {"empty clip", 0}, {"one rectangle", 1}, {"two rectangles", 2}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(80, 30, 2, "&Clip");
+        host.SetObject(c, "Icon", host.NewPicture(12, 12, RGB(0, 128, 0)));
+        host.SetInteger(c, "HasMenu", 1);
+        HostObject g = getGraphics(c->instance);
+        HDC dc = c->canvas.dc;
+        HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+        HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+        HFONT font = CreateFontA(-9, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush), oldFont = SelectObject(dc, font);
+        SetTextColor(dc, RGB(7, 8, 9));
+        SetBkColor(dc, RGB(10, 11, 12));
+        SetBkMode(dc, OPAQUE);
+        SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
+        SetROP2(dc, R2_COPYPEN);
+        HRGN before = NULL;
+        if (k.rects >= 0) {
+            before = CreateRectRgn(0, 0, 0, 0);
+            if (k.rects >= 1) {
+                HRGN a = CreateRectRgn(0, 0, 30, 10);
+                CombineRgn(before, before, a, RGN_OR);
+                DeleteObject(a);
+            }
+            if (k.rects >= 2) {
+                HRGN b = CreateRectRgn(40, 12, 80, 30);
+                CombineRgn(before, before, b, RGN_OR);
+                DeleteObject(b);
+            }
+            SelectClipRgn(dc, before);
+        } else {
+            SelectClipRgn(dc, NULL);
+        }
+        int gdiBefore = GdiObjectCount();
+        c->cls->definition->behaviour->OnRedraw(c->instance, g);
+        c->cls->definition->behaviour->OnDrawInto(c->instance, g);
+        EXPECT_EQ(gdiBefore, GdiObjectCount());
+        EXPECT_EQ(pen, GetCurrentObject(dc, OBJ_PEN));
+        EXPECT_EQ(brush, GetCurrentObject(dc, OBJ_BRUSH));
+        EXPECT_EQ(font, GetCurrentObject(dc, OBJ_FONT));
+        EXPECT_EQ(RGB(7, 8, 9), GetTextColor(dc));
+        EXPECT_EQ(RGB(10, 11, 12), GetBkColor(dc));
+        EXPECT_EQ(OPAQUE, GetBkMode(dc));
+        EXPECT_EQ((UINT)(TA_BASELINE | TA_RIGHT), GetTextAlign(dc));
+        EXPECT_EQ(R2_COPYPEN, GetROP2(dc));
+        HRGN after = CreateRectRgn(0, 0, 0, 0);
+        int has = GetClipRgn(dc, after);
+        if (k.rects < 0) {
+            EXPECT_EQ(0, has);
+        } else {
+            EXPECT_EQ(1, has);
+            EXPECT_TRUE(EqualRgn(before, after));
+        }
+        DeleteObject(after);
+        SelectClipRgn(dc, NULL);
+        if (before)
+            DeleteObject(before);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldFont);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        DeleteObject(font);
+        TestUnlockObject(g);
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// Icon and caption never reach the frame and rings, however large.
+TEST_F(BevelDraw, IconAndCaptionAreClippedToTheFace)
+{
+    HostControl *c = Plain(60, 22, 2, "WWWWWWWWWWWWWW");
+    host.SetInteger(c, "TextSize", 40);
+    host.SetObject(c, "Icon", host.NewPicture(200, 200, RGB(0, 0, 255)));
+    Image got = Draw(c);
+    ClassicLook look{2, false, false, true};
+    Image want = ClassicBackground(60, 22, look);
+    RECT face = ClassicFace(60, 22, look);
+    int text = 0, other = 0;
+    for (int y = face.top; y < face.bottom; y++)
+        for (int x = face.left; x < face.right; x++) {
+            DWORD p = got.At(x, y);
+            if (p == testkit::Rgb(GetSysColor(COLOR_BTNTEXT)))
+                text++;
+            else if (p != 0x0000FF)
+                other++;
+            want.pixels[y * 60 + x] = p;
+        }
+    EXPECT_EQ("", Differences(got, want, "clipped")) << "outside the face";
+    EXPECT_GT(text, 0);
+    EXPECT_EQ(0, other) << "the face shows only icon and caption";
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, BadValuesAreDrawnByTheFallBackRules)
+{
+    std::string big(65536, 'W');
+    big[100] = '&';
+    typedef std::function<void(StandInHost &, HostControl *)> Setup;
+    auto Int = [](const char *p, int32_t v) { return Setup([=](StandInHost &h, HostControl *c) { h.SetInteger(c, p, v); }); };
+    auto Text = [](const char *p, std::string v) {
+        return Setup([=](StandInHost &h, HostControl *c) { h.SetObject(c, p, h.NewString(v.c_str())); });
+    };
+    const int kMax = 2147483647, kMin = -2147483647 - 1;
+    const struct {
+        const char *name;
+        std::vector<Setup> setup;
+        bool background;   // the classic background of the face is all that shows
+        bool icon = false;
+    } cases[] = {
+        {"IconAlign 12 with no icon", {Int("IconAlign", 12)}, true},
+        {"CaptionAlign 99, CaptionPlacement -3", {Int("CaptionAlign", 99), Int("CaptionPlacement", -3)}, false, true},
+        {"HasMenu 3", {Int("HasMenu", 3)}, true},
+        {"HasMenu max", {Int("HasMenu", kMax)}, true},
+        {"Bevel -1000", {Int("Bevel", -1000)}, true},
+        {"Bevel max", {Int("Bevel", kMax)}, true},
+        {"ButtonType 77", {Int("ButtonType", 77)}, true},
+        {"TextSize 100000", {Int("TextSize", 100000), Text("Caption", "Big")}, false},
+        {"TextSize -100000", {Int("TextSize", -100000), Text("Caption", "Big")}, false},
+        {"TextSize min", {Int("TextSize", kMin), Text("Caption", "Big")}, false},
+        {"TextSize max small system", {Text("TextFont", "SmallSystem"), Int("TextSize", kMax)}, false},
+        {"TextSize min small system", {Text("TextFont", "SmallSystem"), Int("TextSize", kMin)}, false},
+        {"IconDX, IconDY max with icon", {Int("IconDX", kMax), Int("IconDY", kMax), Int("IconAlign", 9)}, false, true},
+        {"IconDX, IconDY min with icon", {Int("IconDX", kMin), Int("IconDY", kMin), Int("IconAlign", 6)}, false, true},
+        {"CaptionDelta max", {Int("CaptionDelta", kMax), Int("CaptionAlign", 1)}, false},
+        {"CaptionDelta min beside icon", {Int("CaptionDelta", kMin), Int("CaptionPlacement", 3)}, false, true},
+        {"empty caption", {Text("Caption", "")}, true},
+        {"64 KiB caption", {Text("Caption", big)}, false},
+        {"caption ends in &", {Text("Caption", "Save&")}, false},
+        {"caption is &", {Text("Caption", "&")}, false},
+        {"null icon", {[](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", nullptr); }}, true},
+        {"zero-size icon", {[](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", h.NewPicture(0, 0, 0)); }},
+         true},
+        {"empty font name", {Text("TextFont", "")}, false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(60, 22, 0, "");
+        for (const Setup &s : k.setup)
+            s(host, c);
+        if (k.icon)
+            host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+        Image got = Draw(c);
+        EXPECT_TRUE(host.DrawInto(c));
+        ClassicLook look{D(c)->bevel, false, false, true};
+        Image want = ClassicBackground(60, 22, look);
+        if (k.background) {
+            EXPECT_EQ("", Differences(got, want, "fall-back"));
+        } else {
+            // At least the frame is there, and nothing outside the face was touched.
+            RECT face = ClassicFace(60, 22, look);
+            for (int y = 0; y < 22; y++)
+                for (int x = 0; x < 60; x++)
+                    if (x >= face.left && x < face.right && y >= face.top && y < face.bottom)
+                        want.pixels[y * 60 + x] = got.At(x, y);
+            EXPECT_EQ("", Differences(got, want, "fall-back-frame"));
+        }
+        EXPECT_EQ("", Faults());
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// "IconAlign" 12 leaves the icon centred; a zero-size icon is still placed.
+TEST_F(BevelDraw, UnknownIconAlignCentresAndZeroSizeIconsArePlaced)
+{
+    HostControl *c = Plain(100, 40, 0, "");
+    host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+    host.SetInteger(c, "IconAlign", 12);
+    host.pictureCalls.clear();
+    Draw(c);
+    ASSERT_EQ(1u, host.pictureCalls.size());
+    EXPECT_EQ(kLeft + 42, host.pictureCalls[0].rect.left);
+    EXPECT_EQ(kTop + 12, host.pictureCalls[0].rect.top);
+    host.SetObject(c, "Icon", host.NewPicture(0, 0, 0));
+    host.pictureCalls.clear();
+    Draw(c);
+    ASSERT_EQ(1u, host.pictureCalls.size());
+    EXPECT_EQ(kLeft + 50, host.pictureCalls[0].rect.left);
+    EXPECT_EQ(kLeft + 50, host.pictureCalls[0].rect.right);
+    EXPECT_EQ(kTop + 20, host.pictureCalls[0].rect.top);
+    EXPECT_EQ(kTop + 20, host.pictureCalls[0].rect.bottom);
+    // Insets far outside the control keep the icon far away instead of wrapping into it.
+    host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+    host.SetInteger(c, "IconAlign", 6);
+    host.SetInteger(c, "IconDX", 40000);
+    host.SetInteger(c, "IconDY", -40000);
+    host.pictureCalls.clear();
+    Draw(c);
+    ASSERT_EQ(1u, host.pictureCalls.size());
+    EXPECT_EQ(32767, host.pictureCalls[0].rect.left);
+    EXPECT_EQ(-32768, host.pictureCalls[0].rect.top);
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
+{
+    const HostRect rects[] = {
+        {30, 20, 30, 20},     // empty
+        {30, 20, 31, 21},     // one pixel
+        {30, 20, 33, 24},     // smaller than the rings
+        {50, 80, 30, 20},     // inverted
+        {-100, -100, -80, -40},
+    };
+    for (const HostRect &r : rects) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                     std::to_string(r.bottom));
+        HostControl *c = Plain(60, 22, 2, "&Odd");
+        host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+        host.SetInteger(c, "HasMenu", 1);
+        host.SetHostRect(c, r);
+        int gdi = GdiObjectCount();
+        host.Redraw(c);
+        D(c)->pressed = true;
+        host.Redraw(c);
+        EXPECT_EQ(gdi, GdiObjectCount());
+        EXPECT_EQ("", Faults());
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
+{
+    HostControl *c = Plain(80, 24, 2, "&Save");
+    host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+    host.SetInteger(c, "IconAlign", 2);
+    host.SetInteger(c, "IconDX", 2);
+    host.SetInteger(c, "HasMenu", 1);
+    typedef HostObject (PLUGIN_CALL *GetGraphics)(HostInstance);
+    HostObject g = reinterpret_cast<GetGraphics>(StandInResolve("REALGetControlGraphics"))(c->instance);
+    DrawProc redraw = c->cls->definition->behaviour->OnRedraw;
+    host.Fill(c, RGB(255, 0, 255));
+    redraw(c->instance, g);
+    D(c)->pressed = true;
+    redraw(c->instance, g);
+    Image pressed = CanvasImage(c);
+    D(c)->pressed = false;
+    host.Fill(c, RGB(255, 0, 255));
+    redraw(c->instance, g);
+    Image first = CanvasImage(c);
+    int gdi = GdiObjectCount();
+    for (int i = 0; i < 100000; i++) {
+        D(c)->pressed = i & 1;
+        redraw(c->instance, g);
+    }
+    EXPECT_EQ(gdi, GdiObjectCount());
+    D(c)->pressed = false;
+    host.Fill(c, RGB(255, 0, 255));
+    redraw(c->instance, g);
+    EXPECT_EQ("", Differences(CanvasImage(c), first, "after-100000-draws"));
+    D(c)->pressed = true;
+    host.Fill(c, RGB(255, 0, 255));
+    redraw(c->instance, g);
+    EXPECT_EQ("", Differences(CanvasImage(c), pressed, "after-100000-draws-pressed"));
+    EXPECT_NE("", Differences(pressed, first, "pressed-differs")) << "the two looks must differ for this to mean much";
+    TestUnlockObject(g);
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
