@@ -110,6 +110,7 @@ public:
     HCURSOR hand = NULL;
     HBRUSH rudeBack = NULL;
     HFONT cancelFont = NULL;
+    HWND lastFocus = NULL;
     COLORREF linkColour = kWhite;
     bool linkUnderlined = false;
     int downElement = -1;   // element that got the button press; it sees the moves and the release
@@ -324,6 +325,20 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return (LRESULT)f.rudeBack;
         }
         break;
+    case WM_ACTIVATE:
+        // Like a dialog: the control that had the focus gets it back when the
+        // window is activated again (Cancel the first time).
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd, focus))
+                f.lastFocus = focus;
+        } else {
+            SetFocus(f.lastFocus && IsWindow(f.lastFocus) ? f.lastFocus : f.cancel);
+        }
+        return 0;
+    case DM_GETDEFID:
+        // Enter clicks Cancel while it has the focus, and nothing otherwise.
+        return GetFocus() == f.cancel ? MAKELRESULT(IDCANCEL, DC_HASDEFID) : 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDCANCEL)
             f.Unload();
@@ -400,8 +415,9 @@ bool FormsPreTranslate(MSG *msg)
     HWND form = g_form1.hwnd;
     if (!form || (msg->hwnd != form && !IsChild(form, msg->hwnd)))
         return false;
-    // Key preview: the action keys work whichever control has the focus.
-    if (msg->message == WM_KEYDOWN) {
+    // Key preview: the action keys work whichever control has the focus, and
+    // only the key code counts (with Alt held the key arrives as a system key).
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
         for (const auto &k : kActionKeys) {
             if (msg->wParam == k.key) {
                 RunPowerAction(k.action, g_form1);

@@ -218,6 +218,23 @@ TEST_F(Dialog, ActionKeysWhileCancelHasTheFocus)
     }
 }
 
+TEST_F(Dialog, CancelClosesByEscapeEnterAndSpace)
+{
+    const struct {
+        WORD key;
+        const char *name;
+    } cases[] = {{VK_ESCAPE, "Escape"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install install;
+        Open(install);
+        testkit::PressKey(c.key);
+        EXPECT_EQ(0, p.Wait(10000));
+        EXPECT_EQ(1u, install.OrvaneStarts(1).size()) << "closing starts Orvane";
+        EXPECT_TRUE(install.Calls().empty());
+    }
+}
+
 TEST_F(Dialog, EscapeWithoutOrvaneShowsM4AndEnds)
 {
     Install install(L"Kavo", /*marker=*/true, /*orvane=*/false);
