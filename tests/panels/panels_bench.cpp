@@ -1,0 +1,92 @@
+// One redraw of ImageWell, Placard and Separator through the shipped DLL,
+// each beside the system's DrawFrameControl drawing of a push button of the
+// same size into the same canvas, measured in the same run. Prints medians
+// and their ratio; it passes or fails nothing.
+#include "host.h"
+#include "testkit.h"
+
+#include <algorithm>
+#include <stdio.h>
+#include <vector>
+
+namespace {
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
+{
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
+}
+
+// Median of `rounds` batches, each the mean of `batch` calls, in microseconds.
+template <class F>
+double MedianMicroseconds(F f, int rounds = 301, int batch = 50)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 20; i++)
+        f();
+    for (int r = 0; r < rounds; r++) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        for (int i = 0; i < batch; i++)
+            f();
+        GdiFlush();
+        QueryPerformanceCounter(&b);
+        times.push_back(Seconds(a, b) * 1e6 / batch);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Subject {
+    const char *label;
+    const char *cls;
+    int width, height;
+    bool picture;
+};
+
+}  // namespace
+
+int main()
+{
+    StandInHost host;
+    if (!host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str())) {
+        printf("pavo100.dll not found\n");
+        return 1;
+    }
+    const Subject subjects[] = {
+        {"ImageWell 32x32, no picture", "ImageWell", 32, 32, false},
+        {"ImageWell 32x32, 10x10 picture", "ImageWell", 32, 32, true},
+        {"Placard 64x64", "Placard", 64, 64, false},
+        {"Separator 64x4", "Separator", 64, 4, false},
+    };
+    printf("%-32s %12s %16s %7s\n", "control", "redraw us", "DrawFrameControl", "ratio");
+    double pictureAlone = 0;
+    for (const Subject &s : subjects) {
+        HostControl *c = host.Create(s.cls, 0, 0, s.width, s.height);
+        if (s.picture) {
+            HostObject picture = host.NewPicture(10, 10, RGB(200, 30, 40));
+            host.SetObject(c, "Image", picture);
+            // What the host's own picture drawing costs, measured alone.
+            typedef void (PLUGIN_CALL *DrawPicture)(HDC, HostObject, const HostRect *, uint32_t);
+            auto draw = reinterpret_cast<DrawPicture>(StandInResolve("drawPicturePrimitive"));
+            HostRect destination = {11, 11, 21, 21};
+            pictureAlone = MedianMicroseconds([&] { draw(c->canvas.dc, picture, &destination, 0); });
+        }
+        // The plug-in's drawing alone: one graphics for the whole run, as a
+        // host repainting a window hands the same one to every control.
+        HostObject graphics = host.NewGraphics(c);
+        DrawProc redraw = c->cls->definition->behaviour->OnRedraw;
+        double control = MedianMicroseconds([&] { redraw(c->instance, graphics); });
+        RECT r = {0, 0, s.width, s.height};
+        HDC dc = c->canvas.dc;
+        double system = MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
+        host.ReleaseGraphics(host.FindObject(graphics));
+        printf("%-32s %12.2f %16.2f %7.2f\n", s.label, control, system, control / system);
+        if (s.picture)
+            printf("%-32s %12.2f   (the stand-in host's drawPicturePrimitive alone)\n", "  host picture drawing",
+                   pictureAlone);
+        host.Destroy(c);
+    }
+    return 0;
+}
