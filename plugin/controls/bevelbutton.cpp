@@ -178,15 +178,13 @@ char AcceleratorLetter(const char *text)
 // ---------------------------------------------------------------------------
 // Drawing
 
-static void Line3(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
+static void Line3(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int y2)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, x0, y0, NULL);
     LineTo(dc, x1, y1);
     LineTo(dc, x2, y2);
     SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 // Black frame, bevel + 1 rings inward, the face. Leaves *k inside the rings.
@@ -194,17 +192,27 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
 {
     bool in = data->pressed || data->value;
     FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    // Every ring uses the same two or three colours: one pen each for the
+    // whole drawing, made here and deleted before returning, is a third of
+    // the cost of a pen per line.
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
+    HPEN accent = in ? CreatePen(PS_SOLID, 1, kPushedAccent) : NULL;
     // A ring on a collapsed rectangle only paints over the rings already
     // there, so a huge "Bevel" stops where the button ends.
     long long rings = (long long)data->bevel + 1;
     for (long long i = 0; i < rings && k->right > k->left && k->bottom > k->top; i++) {
         int l = k->left, t = k->top, rr = k->right, b = k->bottom;
-        Line3(dc, GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT), l, b - 1, l, t, rr, t);
-        Line3(dc, GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW), l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
-        if (in)
-            Line3(dc, kPushedAccent, l, b, l, t, rr, t);
+        Line3(dc, light, l, b - 1, l, t, rr, t);
+        Line3(dc, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
+        if (accent)
+            Line3(dc, accent, l, b, l, t, rr, t);
         InflateRect(k, -1, -1);
     }
+    DeleteObject(light);
+    DeleteObject(dark);
+    if (accent)
+        DeleteObject(accent);
     FillRect(dc, k, fill);
 }
 
