@@ -25,8 +25,11 @@ struct StandInHost::Object {
     int lockCalls = 0, unlockCalls = 0;
     int descriptionLocks = 0;
     std::vector<char> storage; // string: one host byte, the text, NUL
-    // picture
+    // picture: a 32-bit DIB section kept selected into its own memory DC, so
+    // that drawing it costs one blit, as in a real host
     HBITMAP bitmap = NULL;
+    HDC pictureDC = NULL;
+    HGDIOBJ pictureOld = NULL;
     int width = 0, height = 0;
     // graphics
     HostControl *control = nullptr;
@@ -369,12 +372,11 @@ static void PLUGIN_CALL DrawPicturePrimitive(HDC dc, HostObject picture, const H
         return;
     }
     HOST.pictureCalls.push_back(HostPictureCall{dc, picture, *rect, option});
-    HDC src = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(src, o->bitmap);
-    StretchBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, src, 0, 0, o->width,
-               o->height, SRCCOPY);
-    SelectObject(src, old);
-    DeleteDC(src);
+    int w = rect->right - rect->left, h = rect->bottom - rect->top;
+    if (w == o->width && h == o->height)
+        BitBlt(dc, rect->left, rect->top, w, h, o->pictureDC, 0, 0, SRCCOPY);
+    else
+        StretchBlt(dc, rect->left, rect->top, w, h, o->pictureDC, 0, 0, o->width, o->height, SRCCOPY);
 }
 
 }  // extern "C"
@@ -604,6 +606,10 @@ StandInHost::~StandInHost()
     if (library)
         FreeLibrary(library);
     for (auto &o : objects) {
+        if (o.second->pictureDC) {
+            SelectObject(o.second->pictureDC, o.second->pictureOld);
+            DeleteDC(o.second->pictureDC);
+        }
         if (o.second->bitmap)
             DeleteObject(o.second->bitmap);
         delete o.second;
@@ -1181,17 +1187,20 @@ HostObject StandInHost::NewPicture(int width, int height, COLORREF colour, uint3
     o->height = height;
     o->locks = o->baseline = 1;
     o->head.picture.drawOption = option;
-    HDC screen = GetDC(NULL);
-    o->bitmap = CreateCompatibleBitmap(screen, width > 0 ? width : 1, height > 0 ? height : 1);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, o->bitmap);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width > 0 ? width : 1;
+    bi.bmiHeader.biHeight = -(height > 0 ? height : 1);
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    o->bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    o->pictureDC = CreateCompatibleDC(NULL);
+    o->pictureOld = SelectObject(o->pictureDC, o->bitmap);
     HBRUSH brush = CreateSolidBrush(colour);
     RECT r = {0, 0, width, height};
-    FillRect(dc, &r, brush);
+    FillRect(o->pictureDC, &r, brush);
     DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(NULL, screen);
     return &o->head;
 }
 
