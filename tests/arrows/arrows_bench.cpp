@@ -3,6 +3,7 @@
 // control of the same size into the same device context, measured in the
 // same run. Goal: each ratio at most 2.
 #include "host.h"
+#include "bench.h"
 #include "testkit.h"
 
 #include <algorithm>
@@ -11,35 +12,6 @@
 #include <vector>
 
 namespace {
-
-const int kBatches = 21, kPerBatch = 500;
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)frequency.QuadPart;
-}
-
-// Microseconds per call, the median of the batches.
-double Median(const std::function<void()> &call)
-{
-    for (int i = 0; i < kPerBatch; i++)
-        call();   // warm up
-    std::vector<double> batches;
-    for (int b = 0; b < kBatches; b++) {
-        const double start = Now();
-        for (int i = 0; i < kPerBatch; i++)
-            call();
-        GdiFlush();
-        batches.push_back((Now() - start) * 1e6 / kPerBatch);
-    }
-    std::sort(batches.begin(), batches.end());
-    return batches[kBatches / 2];
-}
 
 struct Row {
     const char *control, *what;
@@ -79,12 +51,12 @@ int main()
         HostObject graphics = host.NewGraphics(c);
         double control;
         if (strcmp(r.what, "idle step") == 0)
-            control = Median([&] { b->OnIdle(c->instance); });
+            control = testkit::MedianMicroseconds([&] { b->OnIdle(c->instance); });
         else
-            control = Median([&] { b->OnRedraw(c->instance, graphics); });
+            control = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
         HDC dc = c->canvas.dc;
         RECT rect = {20, 20, 20 + r.width, 20 + r.height};
-        const double system = Median([&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+        const double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
         const double ratio = control / system;
         allWithinGoal = allWithinGoal && ratio <= 2.0;
         printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", r.control, r.what, r.width, r.height, control, system,
@@ -92,7 +64,7 @@ int main()
         if (strcmp(r.what, "idle step") == 0) {
             // The idle step must borrow the control's graphics from the host;
             // what that costs in this stand-in host, on its own.
-            const double borrow = Median([&] {
+            const double borrow = testkit::MedianMicroseconds([&] {
                 host.ReleaseGraphics(host.FindObject(host.NewGraphics(c)));
             });
             printf("%-20s %-10s %7s %12.3f   (the stand-in host's graphics, borrowed and released)\n", "", "of which",

@@ -44,33 +44,6 @@ static BOOL WINAPI CountingDeleteObject(HGDIOBJ object)
     return ok;
 }
 
-// One entry of the GDI handle table (Windows' layout, which Wine keeps).
-struct GdiHandleEntry {
-    UINT64 object;
-    ULONG owner;
-    ULONG type;
-    UINT64 userPointer;
-};
-static_assert(sizeof(GdiHandleEntry) == 24, "GDI handle entry");
-
-DWORD GdiObjectsInUse()
-{
-    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return n;
-    auto peb = reinterpret_cast<const BYTE *>(NtCurrentTeb()->ProcessEnvironmentBlock);
-    auto table = *reinterpret_cast<const GdiHandleEntry *const *>(peb + 0x94);   // GdiSharedHandleTable
-    if (!table)
-        return 0;
-    // A freed entry keeps its type and links the free list through `object`
-    // (null or another entry); a live one points at the object itself.
-    const UINT64 first = reinterpret_cast<uintptr_t>(table), end = first + 0x10000 * sizeof *table;
-    DWORD n = 0;
-    for (int i = 0; i < 0x10000; i++)
-        if (table[i].object && (table[i].object < first || table[i].object >= end))
-            n++;
-    return n;
-}
-
 void InstallHooks(HMODULE plugin)
 {
     g_fakeTicks = 0x10000;

@@ -125,25 +125,6 @@ extern GdiCounts g_gdiCounts;
 // Hooks GetTickCount and the GDI object functions of a loaded plug-in.
 void InstallHooks(HMODULE plugin);
 
-// GDI objects this process holds, as the system counts them. Wine's
-// GetGuiResources answers 0 whatever exists, so where it does not move the
-// count is read from the process's GDI handle table (found through the
-// PEB, as on Windows), counting the entries in use.
-DWORD GdiObjectsInUse();
-
-// Whether the count above follows objects being made and deleted here (a
-// count that never moves would make every leak check pass).
-inline bool SystemCountsGdiObjects()
-{
-    const DWORD before = GdiObjectsInUse();
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    const DWORD during = GdiObjectsInUse();
-    DeleteObject(pen);
-    DeleteObject(brush);
-    return during == before + 2 && GdiObjectsInUse() == before;
-}
-
 class ArrowsTest : public testing::Test {
 protected:
     StandInHost host;

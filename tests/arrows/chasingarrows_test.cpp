@@ -224,16 +224,16 @@ TEST_F(ChasingArrowsTest, OddRectanglesDrawSafely)
 
 TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000Draws)
 {
-    ASSERT_TRUE(SystemCountsGdiObjects());
+    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Make();
-    const DWORD before = GdiObjectsInUse();
+    const DWORD before = testkit::GdiObjectsInUse();
     for (int i = 0; i < 100000; i++) {
         if (i % 2)
             host.Idle(c);
         else
             host.Redraw(c);
     }
-    EXPECT_EQ(before, GdiObjectsInUse());
+    EXPECT_EQ(before, testkit::GdiObjectsInUse());
     EXPECT_EQ(100000, g_gdiCounts.created);
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());

@@ -49,19 +49,6 @@ void TestUnlockString(HostString s) { Real("REALUnlockString")(s); }
 void TestLockObject(HostObject o) { Real("REALLockObject")(o); }
 void TestUnlockObject(HostObject o) { Real("REALUnlockObject")(o); }
 
-int GdiObjectCount()
-{
-    DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (n)
-        return (int)n;
-    // Wine answers 0; its handle table takes a bare index for any live object.
-    int live = 0;
-    for (UINT_PTR i = 1; i < 0x10000; i++)
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i)))
-            live++;
-    return live;
-}
-
 testkit::Image CanvasImage(HostControl *c)
 {
     GdiFlush();

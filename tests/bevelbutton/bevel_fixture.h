@@ -21,10 +21,6 @@ extern std::vector<std::string> g_deadObjectUses;
 // lock routines watched.
 extern "C" void *PLUGIN_CALL WatchingResolve(const char *routineName);
 
-// Live GDI objects of this process (GetGuiResources, or the handle table
-// where the system does not count them).
-int GdiObjectCount();
-
 // The host's own lock routines, for a test that plays the part of the
 // program holding an object.
 void TestLockString(HostString s);

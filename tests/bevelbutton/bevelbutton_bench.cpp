@@ -8,6 +8,7 @@
 // that sees Windows XP, so the same program runs again as its XP-registered
 // twin (bevelbutton_themed_timing.exe) with the argument "themed".
 #include "host.h"
+#include "bench.h"
 #include "testkit.h"
 
 #include <algorithm>
@@ -17,35 +18,6 @@
 #include <vector>
 
 namespace {
-
-const int kBatches = 21, kPerBatch = 400;
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)frequency.QuadPart;
-}
-
-// Microseconds per call, the median of the batches.
-double Median(const std::function<void()> &call)
-{
-    for (int i = 0; i < kPerBatch; i++)
-        call();
-    std::vector<double> batches;
-    for (int b = 0; b < kBatches; b++) {
-        const double start = Now();
-        for (int i = 0; i < kPerBatch; i++)
-            call();
-        GdiFlush();
-        batches.push_back((Now() - start) * 1e6 / kPerBatch);
-    }
-    std::sort(batches.begin(), batches.end());
-    return batches[kBatches / 2];
-}
 
 bool Measure(const char *look, bool *withinGoal)
 {
@@ -75,13 +47,13 @@ bool Measure(const char *look, bool *withinGoal)
     const bool classicFrame = (c->canvas.bits[0] & 0xFFFFFF) == 0;
     printf("%-8s drawn with %s\n", look, classicFrame ? "the classic black frame" : "no classic frame (visual style)");
     RECT rect = {20, 20, 100, 44};
-    const double system = Median([&] {
+    const double system = testkit::MedianMicroseconds([&] {
         DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH);
         DrawTextA(dc, "&Save", 5, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     });
     for (int down = 0; down < 2; down++) {
         *pressed = (uint8_t)down;
-        const double button = Median([&] { b->OnRedraw(c->instance, graphics); });
+        const double button = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
         const double ratio = button / system;
         *withinGoal = *withinGoal && ratio <= 2.0;
         printf("%-8s %-8s %12.3f %12.3f %7.2f\n", look, down ? "pressed" : "raised", button, system, ratio);
@@ -90,7 +62,7 @@ bool Measure(const char *look, bool *withinGoal)
     // button costs without one shows that share.
     *pressed = 0;
     host.SetObject(c, "Icon", nullptr);
-    const double noIcon = Median([&] { b->OnRedraw(c->instance, graphics); });
+    const double noIcon = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
     printf("%-8s %-8s %12.3f %12.3f %7.2f   (raised, without the icon the host draws)\n", look, "no icon", noIcon,
            system, noIcon / system);
     host.ReleaseGraphics(host.FindObject(graphics));

@@ -364,10 +364,10 @@ TEST_F(BevelDraw, LeavesTheContextAsItFoundIt)
         } else {
             SelectClipRgn(dc, NULL);
         }
-        int gdiBefore = GdiObjectCount();
+        int gdiBefore = testkit::GdiObjectsInUse();
         c->cls->definition->behaviour->OnRedraw(c->instance, g);
         c->cls->definition->behaviour->OnDrawInto(c->instance, g);
-        EXPECT_EQ(gdiBefore, GdiObjectCount());
+        EXPECT_EQ(gdiBefore, testkit::GdiObjectsInUse());
         EXPECT_EQ(pen, GetCurrentObject(dc, OBJ_PEN));
         EXPECT_EQ(brush, GetCurrentObject(dc, OBJ_BRUSH));
         EXPECT_EQ(font, GetCurrentObject(dc, OBJ_FONT));
@@ -545,11 +545,11 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
         host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
         host.SetInteger(c, "HasMenu", 1);
         host.SetHostRect(c, r);
-        int gdi = GdiObjectCount();
+        int gdi = testkit::GdiObjectsInUse();
         host.Redraw(c);
         D(c)->pressed = true;
         host.Redraw(c);
-        EXPECT_EQ(gdi, GdiObjectCount());
+        EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
         EXPECT_EQ("", Faults());
         host.Destroy(c);
     }
@@ -558,6 +558,7 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
 
 TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
 {
+    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Plain(80, 24, 2, "&Save");
     host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
     host.SetInteger(c, "IconAlign", 2);
@@ -575,12 +576,12 @@ TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     Image first = CanvasImage(c);
-    int gdi = GdiObjectCount();
+    int gdi = testkit::GdiObjectsInUse();
     for (int i = 0; i < 100000; i++) {
         D(c)->pressed = i & 1;
         redraw(c->instance, g);
     }
-    EXPECT_EQ(gdi, GdiObjectCount());
+    EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
     D(c)->pressed = false;
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);

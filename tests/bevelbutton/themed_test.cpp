@@ -416,6 +416,7 @@ TEST_F(BevelThemed, PressingDrawsPushedInThroughTheStyle)
 
 TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
 {
+    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Make("&Themed");
     host.SetObject(c, "Icon", host.NewPicture(12, 12, RGB(0, 0, 255)));
     host.SetInteger(c, "HasMenu", 2);
@@ -426,7 +427,7 @@ TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     Image first = CanvasImage(c);
-    int gdi = GdiObjectCount();
+    int gdi = testkit::GdiObjectsInUse();
     for (int i = 0; i < 20000; i++) {
         D(c)->hot = i & 1;
         D(c)->value = (i >> 1) & 1;
@@ -434,7 +435,7 @@ TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
         if (i % 1000 == 0)
             g_calls.clear();
     }
-    EXPECT_EQ(gdi, GdiObjectCount());
+    EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
     D(c)->hot = D(c)->value = false;
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);

@@ -38,10 +38,10 @@ TEST_F(ShippedPanels, BadRectanglesDrawByTheFallbackRules)
             }
             host.SetHostRect(c, k.rect);
             host.Fill(c, panels::kUntouched);
-            int before = panels::GdiObjects();
+            int before = testkit::GdiObjectsInUse();
             ASSERT_TRUE(host.Redraw(c));
             ASSERT_TRUE(host.DrawInto(c));
-            EXPECT_EQ(before, panels::GdiObjects());
+            EXPECT_EQ(before, testkit::GdiObjectsInUse());
             if (!k.hasArea) {
                 EXPECT_EQ("", panels::CompareCanvas(host, c, [](int, int) { return panels::kUntouched; }, "fallback"));
             } else if (strcmp(cls, "Separator") != 0) {

@@ -7,14 +7,7 @@ namespace {
 // The count this test relies on sees objects come and go.
 TEST(PanelsGdiCount, SeesObjectsComeAndGo)
 {
-    int before = panels::GdiObjects();
-    ASSERT_GT(before, 0);
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
-    HRGN rgn = CreateRectRgn(0, 0, 1, 1);
-    EXPECT_EQ(before + 2, panels::GdiObjects());
-    DeleteObject(pen);
-    DeleteObject(rgn);
-    EXPECT_EQ(before, panels::GdiObjects());
+    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
 }
 
 const int kDraws = 100000;
@@ -32,7 +25,7 @@ TEST_F(ShippedPanels, NoGdiObjectLeftAfterManyDraws)
         if (isWell)
             host.SetObject(c, "Image", pictures[0]);
         host.Redraw(c);
-        int before = panels::GdiObjects();
+        int before = testkit::GdiObjectsInUse();
         for (int i = 0; i < kDraws; i++) {
             if (i % 1000 == 0) {
                 int look = i / 1000 % 4;
@@ -50,7 +43,7 @@ TEST_F(ShippedPanels, NoGdiObjectLeftAfterManyDraws)
             else
                 host.Redraw(c);
         }
-        EXPECT_EQ(before, panels::GdiObjects());
+        EXPECT_EQ(before, testkit::GdiObjectsInUse());
         host.Destroy(c);
     }
     EXPECT_EQ("", Problems());

@@ -3,6 +3,7 @@
 // same size into the same canvas, measured in the same run. Prints medians
 // and their ratio; it passes or fails nothing.
 #include "host.h"
+#include "bench.h"
 #include "testkit.h"
 
 #include <algorithm>
@@ -10,33 +11,6 @@
 #include <vector>
 
 namespace {
-
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
-{
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
-}
-
-// Median of `rounds` batches, each the mean of `batch` calls, in microseconds.
-template <class F>
-double MedianMicroseconds(F f, int rounds = 301, int batch = 50)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 20; i++)
-        f();
-    for (int r = 0; r < rounds; r++) {
-        LARGE_INTEGER a, b;
-        QueryPerformanceCounter(&a);
-        for (int i = 0; i < batch; i++)
-            f();
-        GdiFlush();
-        QueryPerformanceCounter(&b);
-        times.push_back(Seconds(a, b) * 1e6 / batch);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Subject {
     const char *label;
@@ -71,16 +45,16 @@ int main()
             typedef void (PLUGIN_CALL *DrawPicture)(HDC, HostObject, const HostRect *, uint32_t);
             auto draw = reinterpret_cast<DrawPicture>(StandInResolve("drawPicturePrimitive"));
             HostRect destination = {11, 11, 21, 21};
-            pictureAlone = MedianMicroseconds([&] { draw(c->canvas.dc, picture, &destination, 0); });
+            pictureAlone = testkit::MedianMicroseconds([&] { draw(c->canvas.dc, picture, &destination, 0); });
         }
         // The plug-in's drawing alone: one graphics for the whole run, as a
         // host repainting a window hands the same one to every control.
         HostObject graphics = host.NewGraphics(c);
         DrawProc redraw = c->cls->definition->behaviour->OnRedraw;
-        double control = MedianMicroseconds([&] { redraw(c->instance, graphics); });
+        double control = testkit::MedianMicroseconds([&] { redraw(c->instance, graphics); });
         RECT r = {0, 0, s.width, s.height};
         HDC dc = c->canvas.dc;
-        double system = MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
+        double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
         host.ReleaseGraphics(host.FindObject(graphics));
         printf("%-32s %12.2f %16.2f %7.2f\n", s.label, control, system, control / system);
         if (s.picture)

@@ -35,39 +35,6 @@ std::string CompareCanvas(StandInHost &host, HostControl *c, const Model &model,
     return std::to_string(differing) + " pixels differ, first:\n" + first;
 }
 
-namespace {
-
-// One entry of the GDI handle table the PEB points to (the layout Windows
-// documents for GdiSharedHandleTable on 32-bit systems with 64-bit fields,
-// which Wine keeps). A free entry has type 0.
-struct GdiHandleEntry {
-    unsigned long long object;
-    ULONG owner;
-    USHORT unique;
-    UCHAR type;
-    UCHAR flags;
-    unsigned long long user;
-};
-static_assert(sizeof(GdiHandleEntry) == 24, "GDI handle entry");
-const int kGdiHandleCount = 0x10000;
-const size_t kPebGdiSharedHandleTable = 0x94;
-
-}  // namespace
-
-int GdiObjects()
-{
-    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return (int)n;
-    char *peb = reinterpret_cast<char *>(NtCurrentTeb()->ProcessEnvironmentBlock);
-    const GdiHandleEntry *table = *reinterpret_cast<GdiHandleEntry *const *>(peb + kPebGdiSharedHandleTable);
-    if (!table)
-        return -1;
-    int live = 0;
-    for (int i = 0; i < kGdiHandleCount; i++)
-        if (table[i].type)
-            live++;
-    return live;
-}
 
 std::string EventLines(const StandInHost &host)
 {

@@ -24,12 +24,6 @@ typedef std::function<COLORREF(int x, int y)> Model;
 // artifacts folder named after `name`.
 std::string CompareCanvas(StandInHost &host, HostControl *c, const Model &model, const std::string &name);
 
-// Live GDI objects of this process: GetGuiResources where the system counts
-// them, else the entries of the process's GDI handle table (Wine keeps the
-// table Windows keeps, but its GetGuiResources answers 0). -1 when neither
-// is available.
-int GdiObjects();
-
 // The events the host received, one line each: "MouseDown 20,10".
 std::string EventLines(const StandInHost &host);
 

@@ -209,7 +209,7 @@ TEST_F(ThemedSeparator, NoGdiObjectLeftAfterManyThemedDraws)
     host.Redraw(c);
     host.SetBounds(c, 0, 0, 64, 4);
     host.Redraw(c);
-    int before = panels::GdiObjects();
+    int before = testkit::GdiObjectsInUse();
     for (int i = 0; i < 100000; i++) {
         if (i % 1000 == 0)
             host.SetBounds(c, 0, 0, i / 1000 % 2 ? 4 : 64, i / 1000 % 2 ? 64 : 4);
@@ -218,7 +218,7 @@ TEST_F(ThemedSeparator, NoGdiObjectLeftAfterManyThemedDraws)
         else
             host.Redraw(c);
     }
-    EXPECT_EQ(before, panels::GdiObjects());
+    EXPECT_EQ(before, testkit::GdiObjectsInUse());
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }

@@ -509,6 +509,28 @@ bool LoadPng(const std::wstring &path, Image *image)
     return ok;
 }
 
+int GdiObjectsInUse()
+{
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return (int)n;
+    int live = 0;
+    for (UINT_PTR i = 1; i < 0x10000; i++)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i)))
+            live++;
+    return live;
+}
+
+bool GdiCountFollowsObjects()
+{
+    const int before = GdiObjectsInUse();
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HRGN region = CreateRectRgn(0, 0, 1, 1);
+    const int during = GdiObjectsInUse();
+    DeleteObject(pen);
+    DeleteObject(region);
+    return during == before + 2 && GdiObjectsInUse() == before;
+}
+
 static std::string Narrow(const std::wstring &w)
 {
     std::string s;

@@ -110,6 +110,14 @@ namespace testkit {
 
 bool LoadPng(const std::wstring &path, Image *image);
 
+// GDI objects this process holds. Wine's GetGuiResources answers 0 whatever
+// exists, so where it does not count, every handle index is probed instead
+// (a live object answers GetObjectType by its bare index there).
+int GdiObjectsInUse();
+// Whether the count above follows objects made and deleted here; a count that
+// never moves would let every leak check pass.
+bool GdiCountFollowsObjects();
+
 // A named part of a picture, so that a difference can say which state changed.
 struct Region {
     RECT rect;
