@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Gallery, EveryLookMatchesItsReference)
+TEST(KAVO_GALLERY_SUITE, EveryLookMatchesItsReference)
 {
     StandInHost host;
     Sheet sheet;

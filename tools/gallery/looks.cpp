@@ -10,6 +10,12 @@ void SetCaption(StandInHost &h, HostControl *c, const char *text)
     h.SetObject(c, "Caption", s);
 }
 
+// Mouse presses are given relative to the control; the host wants window coordinates.
+void Press(StandInHost &h, HostControl *c, int dx, int dy)
+{
+    h.MouseDown(c, c->bounds.left + dx, c->bounds.top + dy);
+}
+
 HostObject Icon(StandInHost &h)
 {
     static HostObject icon;
@@ -28,9 +34,9 @@ const Look kLooks[] = {
     BEVEL("Bevel 0", SetCaption(h, c, "Bevel 0"); h.SetInteger(c, "Bevel", 0)),
     BEVEL("Bevel 1", SetCaption(h, c, "Bevel 1"); h.SetInteger(c, "Bevel", 1)),
     BEVEL("Bevel 2", SetCaption(h, c, "Bevel 2"); h.SetInteger(c, "Bevel", 2)),
-    BEVEL("Bevel 0, pressed", SetCaption(h, c, "Bevel 0"); h.SetInteger(c, "Bevel", 0); h.MouseDown(c, 20, 10)),
-    BEVEL("Bevel 1, pressed", SetCaption(h, c, "Bevel 1"); h.SetInteger(c, "Bevel", 1); h.MouseDown(c, 20, 10)),
-    BEVEL("Bevel 2, pressed", SetCaption(h, c, "Bevel 2"); h.SetInteger(c, "Bevel", 2); h.MouseDown(c, 20, 10)),
+    BEVEL("Bevel 0, pressed", SetCaption(h, c, "Bevel 0"); h.SetInteger(c, "Bevel", 0); Press(h, c, 20, 10)),
+    BEVEL("Bevel 1, pressed", SetCaption(h, c, "Bevel 1"); h.SetInteger(c, "Bevel", 1); Press(h, c, 20, 10)),
+    BEVEL("Bevel 2, pressed", SetCaption(h, c, "Bevel 2"); h.SetInteger(c, "Bevel", 2); Press(h, c, 20, 10)),
     BEVEL("Toggle, value on", SetCaption(h, c, "&Toggle"); h.SetInteger(c, "ButtonType", 1); h.SetBoolean(c, "Value", true)),
     BEVEL("Sticky, value on", SetCaption(h, c, "Sticky"); h.SetInteger(c, "ButtonType", 2); h.SetBoolean(c, "Value", true)),
     BEVEL("Disabled", SetCaption(h, c, "Disabled"); h.SetEnabled(c, false)),
@@ -52,23 +58,23 @@ const Look kLooks[] = {
     BEVEL_ICON("Icon 7 bottom-left", 48, 40, SetCaption(h, c, ""); h.SetObject(c, "Icon", Icon(h)); h.SetInteger(c, "IconAlign", 7)),
     BEVEL_ICON("Icon 8 top-right", 48, 40, SetCaption(h, c, ""); h.SetObject(c, "Icon", Icon(h)); h.SetInteger(c, "IconAlign", 8)),
     BEVEL_ICON("Icon 9 bottom-right", 48, 40, SetCaption(h, c, ""); h.SetObject(c, "Icon", Icon(h)); h.SetInteger(c, "IconAlign", 9)),
-    BEVEL_ICON("Caption right of icon", 80, 44, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
+    BEVEL_ICON("Caption right of icon", 80, 56, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
                h.SetInteger(c, "IconAlign", 1); h.SetInteger(c, "CaptionPlacement", 2)),
-    BEVEL_ICON("Caption left of icon", 80, 44, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
+    BEVEL_ICON("Caption left of icon", 80, 56, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
                h.SetInteger(c, "IconAlign", 1); h.SetInteger(c, "CaptionPlacement", 3)),
-    BEVEL_ICON("Caption below icon", 80, 44, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
+    BEVEL_ICON("Caption below icon", 80, 56, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
                h.SetInteger(c, "IconAlign", 1); h.SetInteger(c, "CaptionPlacement", 4)),
-    BEVEL_ICON("Caption above icon", 80, 44, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
+    BEVEL_ICON("Caption above icon", 80, 56, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
                h.SetInteger(c, "IconAlign", 1); h.SetInteger(c, "CaptionPlacement", 5)),
-    BEVEL_ICON("Caption normal, icon", 80, 44, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
+    BEVEL_ICON("Caption normal, icon", 80, 56, SetCaption(h, c, "Text"); h.SetObject(c, "Icon", Icon(h));
                h.SetInteger(c, "IconAlign", 2); h.SetInteger(c, "CaptionPlacement", 1)),
 
     {"DisclosureTriangle", "Closed, facing right", -1, -1, [](StandInHost &, HostControl *) {}},
     {"DisclosureTriangle", "Closed, facing left", -1, -1, [](StandInHost &h, HostControl *c) { h.SetInteger(c, "Facing", 1); }},
     {"DisclosureTriangle", "Open", -1, -1, [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Value", true); }},
-    {"DisclosureTriangle", "Closed, pressed", -1, -1, [](StandInHost &h, HostControl *c) { h.MouseDown(c, 6, 6); }},
+    {"DisclosureTriangle", "Closed, pressed", -1, -1, [](StandInHost &h, HostControl *c) { Press(h, c, 6, 6); }},
     {"DisclosureTriangle", "Open, pressed", -1, -1,
-     [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Value", true); h.MouseDown(c, 6, 6); }},
+     [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Value", true); Press(h, c, 6, 6); }},
     {"DisclosureTriangle", "Disabled", -1, -1, [](StandInHost &h, HostControl *c) { h.SetEnabled(c, false); }},
 
     {"PopupArrow", "Facing 0", -1, -1, [](StandInHost &h, HostControl *c) { h.SetInteger(c, "Facing", 0); }},
@@ -81,8 +87,8 @@ const Look kLooks[] = {
     {"PopupArrow", "Facing 7", -1, -1, [](StandInHost &h, HostControl *c) { h.SetInteger(c, "Facing", 7); }},
 
     {"LittleArrows", "Normal", -1, -1, [](StandInHost &, HostControl *) {}},
-    {"LittleArrows", "Up pressed", -1, -1, [](StandInHost &h, HostControl *c) { h.MouseDown(c, 6, 4); }},
-    {"LittleArrows", "Down pressed", -1, -1, [](StandInHost &h, HostControl *c) { h.MouseDown(c, 6, 18); }},
+    {"LittleArrows", "Up pressed", -1, -1, [](StandInHost &h, HostControl *c) { Press(h, c, 6, 4); }},
+    {"LittleArrows", "Down pressed", -1, -1, [](StandInHost &h, HostControl *c) { Press(h, c, 6, 18); }},
     {"LittleArrows", "Disabled", -1, -1, [](StandInHost &h, HostControl *c) { h.SetEnabled(c, false); }},
 
     {"ChasingArrows", "Frame 0", -1, -1, [](StandInHost &, HostControl *) {}},
