@@ -12,41 +12,7 @@ namespace {
 
 using panels::kUntouched;
 
-// The loader's record of a module, as far as its reference count (a layout
-// Wine keeps, like Windows before 8).
-struct LoaderEntry {
-    LIST_ENTRY inLoadOrder;
-    LIST_ENTRY inMemoryOrder;
-    LIST_ENTRY inInitializationOrder;
-    void *base;
-    void *entryPoint;
-    ULONG imageSize;
-    UNICODE_STRING fullName;
-    UNICODE_STRING baseName;
-    ULONG flags;
-    SHORT loadCount;
-};
-
-struct LoaderData {
-    ULONG length;
-    BOOLEAN initialized;
-    void *ssHandle;
-    LIST_ENTRY inLoadOrder;
-};
-
-int LoaderReferences(const wchar_t *name)
-{
-    HMODULE module = GetModuleHandleW(name);
-    if (!module)
-        return 0;
-    LoaderData *ldr = reinterpret_cast<LoaderData *>(NtCurrentTeb()->ProcessEnvironmentBlock->Ldr);
-    for (LIST_ENTRY *e = ldr->inLoadOrder.Flink; e != &ldr->inLoadOrder; e = e->Flink) {
-        LoaderEntry *m = CONTAINING_RECORD(e, LoaderEntry, inLoadOrder);
-        if (m->base == module)
-            return m->loadCount;
-    }
-    return -1;
-}
+using testkit::LoaderReferences;
 
 // The style's images are blended by their alpha into the destination, and
 // into a destination whose alpha is 0 Wine's blend shows nothing: what a

@@ -9,43 +9,7 @@
 
 namespace {
 
-// The loader's record of a module, as far as the reference count (a layout
-// Wine keeps, like Windows before 8).
-struct LoaderEntry {
-    LIST_ENTRY inLoadOrder;
-    LIST_ENTRY inMemoryOrder;
-    LIST_ENTRY inInitializationOrder;
-    void *base;
-    void *entryPoint;
-    ULONG imageSize;
-    UNICODE_STRING fullName;
-    UNICODE_STRING baseName;
-    ULONG flags;
-    SHORT loadCount;
-};
-
-struct LoaderData {
-    ULONG length;
-    BOOLEAN initialized;
-    void *ssHandle;
-    LIST_ENTRY inLoadOrder;
-};
-
-// References the loader holds on a module; 0 when it is not loaded.
-int LoaderReferences(const wchar_t *name)
-{
-    HMODULE module = GetModuleHandleW(name);
-    if (!module)
-        return 0;
-    PEB *peb = NtCurrentTeb()->ProcessEnvironmentBlock;
-    LoaderData *ldr = reinterpret_cast<LoaderData *>(peb->Ldr);
-    for (LIST_ENTRY *e = ldr->inLoadOrder.Flink; e != &ldr->inLoadOrder; e = e->Flink) {
-        LoaderEntry *m = CONTAINING_RECORD(e, LoaderEntry, inLoadOrder);
-        if (m->base == module)
-            return m->loadCount;
-    }
-    return -1;
-}
+using testkit::LoaderReferences;
 
 OSVERSIONINFOA Version()
 {

@@ -298,6 +298,7 @@ bool MessageBoxHasIcon(HWND box)
 }  // namespace testkit
 
 #include <wincodec.h>
+#include <winternl.h>
 
 namespace testkit {
 
@@ -507,6 +508,42 @@ bool LoadPng(const std::wstring &path, Image *image)
     if (SUCCEEDED(init))
         CoUninitialize();
     return ok;
+}
+
+// The loader's record of a module, as far as its reference count (a layout
+// Wine keeps, like Windows before 8).
+struct LoaderEntry {
+    LIST_ENTRY inLoadOrder;
+    LIST_ENTRY inMemoryOrder;
+    LIST_ENTRY inInitializationOrder;
+    void *base;
+    void *entryPoint;
+    ULONG imageSize;
+    UNICODE_STRING fullName;
+    UNICODE_STRING baseName;
+    ULONG flags;
+    SHORT loadCount;
+};
+
+struct LoaderData {
+    ULONG length;
+    BOOLEAN initialized;
+    void *ssHandle;
+    LIST_ENTRY inLoadOrder;
+};
+
+int LoaderReferences(const wchar_t *name)
+{
+    HMODULE module = GetModuleHandleW(name);
+    if (!module)
+        return 0;
+    LoaderData *ldr = reinterpret_cast<LoaderData *>(NtCurrentTeb()->ProcessEnvironmentBlock->Ldr);
+    for (LIST_ENTRY *e = ldr->inLoadOrder.Flink; e != &ldr->inLoadOrder; e = e->Flink) {
+        LoaderEntry *m = CONTAINING_RECORD(e, LoaderEntry, inLoadOrder);
+        if (m->base == module)
+            return m->loadCount;
+    }
+    return -1;
 }
 
 int GdiObjectsInUse()

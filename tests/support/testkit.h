@@ -110,6 +110,10 @@ namespace testkit {
 
 bool LoadPng(const std::wstring &path, Image *image);
 
+// References the system loader holds on a loaded module (0 when it is not
+// loaded, -1 when it cannot be found in the loader's list).
+int LoaderReferences(const wchar_t *module);
+
 // GDI objects this process holds. Wine's GetGuiResources answers 0 whatever
 // exists, so where it does not count, every handle index is probed instead
 // (a live object answers GetObjectType by its bare index there).
