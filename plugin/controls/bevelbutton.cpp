@@ -178,12 +178,13 @@ char AcceleratorLetter(const char *text)
 // ---------------------------------------------------------------------------
 // Drawing
 
+// Two joined lines, the last point excluded: what MoveToEx and two LineTo
+// paint, in one call, and without moving the current position.
 static void Line3(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int y2)
 {
+    const POINT points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
     HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, NULL);
-    LineTo(dc, x1, y1);
-    LineTo(dc, x2, y2);
+    Polyline(dc, points, 3);
     SelectObject(dc, old);
 }
 
