@@ -196,7 +196,7 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
     // Every ring uses the same two or three colours: one pen each for the
     // whole drawing, made here and deleted before returning, is a third of
     // the cost of a pen per line.
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    HPEN light = in ? NULL : CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
     HPEN accent = in ? CreatePen(PS_SOLID, 1, kPushedAccent) : NULL;
     // A ring on a collapsed rectangle only paints over the rings already
@@ -204,13 +204,17 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
     long long rings = (long long)data->bevel + 1;
     for (long long i = 0; i < rings && k->right > k->left && k->bottom > k->top; i++) {
         int l = k->left, t = k->top, rr = k->right, b = k->bottom;
-        Line3(dc, light, l, b - 1, l, t, rr, t);
+        // The pushed-in accent covers every pixel of the ring's light edge
+        // (one more at the bottom), so that edge is only drawn raised.
+        if (!accent)
+            Line3(dc, light, l, b - 1, l, t, rr, t);
         Line3(dc, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
         if (accent)
             Line3(dc, accent, l, b, l, t, rr, t);
         InflateRect(k, -1, -1);
     }
-    DeleteObject(light);
+    if (light)
+        DeleteObject(light);
     DeleteObject(dark);
     if (accent)
         DeleteObject(accent);
