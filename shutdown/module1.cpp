@@ -68,22 +68,8 @@ bool RunDialogLoadSteps(int *rudeState)
     return true;
 }
 
-static int RunWindows(HINSTANCE instance);
-
-int KavoMain(HINSTANCE instance)
-{
-    // Held until the program ends; while it exists no other start goes on.
-    HANDLE one = CreateMutexW(NULL, FALSE, kInstanceMutex);
-    if (one && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(one);
-        return 0;
-    }
-    int code = RunWindows(instance);
-    if (one)
-        CloseHandle(one);
-    return code;
-}
-
+// Everything after the single-instance check: the libraries, the first
+// window, and the messages until the last window is gone.
 static int RunWindows(HINSTANCE instance)
 {
     RegisterRichText();
@@ -103,4 +89,18 @@ static int RunWindows(HINSTANCE instance)
         DispatchMessageW(&msg);
     }
     return 0;
+}
+
+int KavoMain(HINSTANCE instance)
+{
+    // Held until the program ends; while it exists no other start goes on.
+    HANDLE one = CreateMutexW(NULL, FALSE, kInstanceMutex);
+    if (one && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(one);
+        return 0;
+    }
+    int code = RunWindows(instance);
+    if (one)
+        CloseHandle(one);
+    return code;
 }
