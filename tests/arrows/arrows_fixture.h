@@ -125,6 +125,10 @@ extern GdiCounts g_gdiCounts;
 // Hooks GetTickCount and the GDI object functions of a loaded plug-in.
 void InstallHooks(HMODULE plugin);
 
+// Empty, inverted, the widest and one at the edge of the 16-bit range.
+const HostRect kOddRects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
+                              {32760, 32760, 32767, 32767}};
+
 class ArrowsTest : public testing::Test {
 protected:
     StandInHost host;

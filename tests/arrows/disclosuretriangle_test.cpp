@@ -243,9 +243,7 @@ TEST_F(DisclosureTriangleTest, SettingValueRedrawsWithoutAnEvent)
 TEST_F(DisclosureTriangleTest, OddRectanglesDrawSafely)
 {
     HostControl *c = Make();
-    const HostRect rects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
-                              {32760, 32760, 32767, 32767}};
-    for (const HostRect &r : rects) {
+    for (const HostRect &r : kOddRects) {
         host.SetHostRect(c, r);
         EXPECT_TRUE(host.Redraw(c));
         host.MouseDown(c, r.left, r.top);

@@ -311,9 +311,7 @@ TEST_F(LittleArrowsTest, RepeatClocksAreSharedPerDirection)
 TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
 {
     HostControl *c = Make();
-    const HostRect rects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
-                              {32760, 32760, 32767, 32767}};
-    for (const HostRect &r : rects) {
+    for (const HostRect &r : kOddRects) {
         host.SetHostRect(c, r);
         EXPECT_TRUE(host.Redraw(c));
         host.MouseDown(c, r.left + 1, r.top + 1);
