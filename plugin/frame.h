@@ -4,6 +4,8 @@
 #include "host_routines.h"
 #include "records.h"
 
+#include <stdlib.h>
+
 // The host places each class's instance data at the offset it wrote into the
 // class's definition (field 15), the same for every instance of the class.
 template <class T>
@@ -12,6 +14,15 @@ T *InstanceData(HostInstance instance, const ControlDefinition &definition)
     if (!instance)
         return nullptr;
     return reinterpret_cast<T *>(static_cast<char *>(instance) + definition.dataOffset);
+}
+
+// Plain records (lists, copies) the controls keep on the heap: zero-filled,
+// null when memory is short, given back with free(). Nothing here may throw
+// into the host.
+template <class T>
+T *AllocZeroed(size_t count = 1)
+{
+    return static_cast<T *>(calloc(count, sizeof(T)));
 }
 
 // The user's handler for event number `index` of `definition` (its position in

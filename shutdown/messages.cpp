@@ -1,7 +1,7 @@
 #include "messages.h"
 #include "system_calls.h"
 
-#include <string>
+#include "text.h"
 
 const wchar_t kDownloadAddress[] = L"http://www.orvane.com/kavo/download.html";
 
@@ -24,9 +24,9 @@ const MessageText &MessageOf(KavoMessage m)
 void ShowMessage(KavoMessage m, HWND owner)
 {
     const MessageText &msg = MessageOf(m);
-    std::wstring text = msg.text;
-    if (text.size() >= 4 && text.compare(text.size() - 4, 4, L"at: ") == 0)
-        text += kDownloadAddress;
+    Text text(msg.text);
+    if (text.EndsWith(L"at: "))
+        text.Append(kDownloadAddress);
     if (msg.beepFirst)
         g_sys.messageBeep(MB_OK);
     g_sys.messageBox(owner, text.c_str(), msg.caption, MB_OK | MB_ICONSTOP);

@@ -19,7 +19,7 @@ void RegisterRichText()
     UINT n = GetSystemDirectoryW(dir, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return;
-    std::wstring path = std::wstring(dir) + L"\\RICHTX32.OCX";
+    Text path = Text(dir).Append(L"\\RICHTX32.OCX");
     HMODULE lib = LoadLibraryExW(path.c_str(), NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!lib)
         return;
@@ -31,9 +31,9 @@ void RegisterRichText()
 
 }  // namespace
 
-bool ParseRudeState(const std::wstring &text, int *state)
+bool ParseRudeState(const wchar_t *text, int *state)
 {
-    size_t i = 0, end = text.size();
+    size_t i = 0, end = lstrlenW(text);
     while (i < end && text[i] == L' ')
         i++;
     while (end > i && text[end - 1] == L' ')
@@ -64,7 +64,7 @@ bool RunDialogLoadSteps(int *rudeState)
         g_sys.endProgram(1);
         return false;
     }
-    ParseRudeState(ReadSetting(kRudePath, L"0"), rudeState);
+    ParseRudeState(ReadSetting(kRudePath, L"0").c_str(), rudeState);
     return true;
 }
 

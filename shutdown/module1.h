@@ -2,7 +2,6 @@
 // runs while it loads.
 #pragma once
 #include <windows.h>
-#include <string>
 
 // The whole program: returns the exit code once the last window is gone.
 int KavoMain(HINSTANCE instance);
@@ -15,4 +14,4 @@ bool RunDialogLoadSteps(int *rudeState);
 
 // Whole-number text of a check box state: "0", "1", "2" (surrounding spaces
 // and a sign allowed); false for anything else.
-bool ParseRudeState(const std::wstring &text, int *state);
+bool ParseRudeState(const wchar_t *text, int *state);

@@ -3,7 +3,6 @@
 #include "settings.h"
 #include "system_calls.h"
 
-#include <string>
 
 namespace {
 
@@ -58,7 +57,7 @@ bool PrepareAction(ActionDialog &dialog)
         return false;
     }
     dialog.MoveOffScreen();
-    WriteSetting(kRudePath, std::to_wstring(dialog.RudeState()));
+    WriteSetting(kRudePath, Text().AppendNumber(dialog.RudeState()).c_str());
     WriteSetting(kKavoPath, L"1");
     EnableShutdownPrivilege();
     return true;

@@ -1,7 +1,7 @@
 #include "settings.h"
 
 #include <windows.h>
-#include <vector>
+#include <string.h>
 
 const wchar_t kRelPath[] = L"HKCU\\Software\\Orvane\\Data\\Rel";
 const wchar_t kRudePath[] = L"HKCU\\Software\\Orvane\\Data\\Rude";
@@ -11,12 +11,12 @@ namespace {
 
 struct ValuePath {
     HKEY root = NULL;
-    std::wstring key;
-    std::wstring name;
+    Text key;
+    Text name;
 };
 
 // "HKCU\Software\Orvane\Data\Rel" -> HKEY_CURRENT_USER, "Software\Orvane\Data", "Rel".
-bool SplitPath(const std::wstring &path, ValuePath *out)
+bool SplitPath(const Text &path, ValuePath *out)
 {
     static const struct {
         const wchar_t *prefix;
@@ -27,16 +27,21 @@ bool SplitPath(const std::wstring &path, ValuePath *out)
         {L"HKLM", HKEY_LOCAL_MACHINE},
         {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
     };
-    size_t first = path.find(L'\\');
-    size_t last = path.rfind(L'\\');
-    if (first == std::wstring::npos)
+    const wchar_t *chars = path.c_str();
+    size_t first = 0;
+    while (first < path.size() && chars[first] != L'\\')
+        first++;
+    if (first == path.size() || path.Cut())
         return false;
-    std::wstring prefix = path.substr(0, first);
+    size_t last = (size_t)path.LastIndexOf(L'\\');
+    Text prefix;
+    prefix.Append(chars, first);
     for (const auto &r : roots) {
         if (lstrcmpiW(prefix.c_str(), r.prefix) == 0) {
             out->root = r.root;
-            out->key = first < last ? path.substr(first + 1, last - first - 1) : L"";
-            out->name = path.substr(last + 1);
+            if (first < last)
+                out->key.Append(chars + first + 1, last - first - 1);
+            out->name.Append(chars + last + 1);
             return true;
         }
     }
@@ -47,43 +52,44 @@ enum class Stored { Empty, Text, Unreadable };
 
 // Reads a value as text the way the shell object's RegRead hands it over:
 // strings as they are (expandable ones expanded), numbers as decimal text.
-Stored ReadValue(const std::wstring &path, std::wstring *text)
+Stored ReadValue(const wchar_t *path, Text *text)
 {
-    text->clear();
+    *text = Text();
     ValuePath vp;
     if (!SplitPath(path, &vp))
         return Stored::Empty;
     HKEY h;
     if (RegOpenKeyExW(vp.root, vp.key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS)
         return Stored::Empty;
-    DWORD type = 0, size = 0;
-    LONG r = RegQueryValueExW(h, vp.name.c_str(), NULL, &type, NULL, &size);
-    std::vector<BYTE> data(size + 2 * sizeof(wchar_t), 0);
-    if (r == ERROR_SUCCESS)
-        r = RegQueryValueExW(h, vp.name.c_str(), NULL, &type, data.data(), &size);
+    // The stored text need not end in a NUL: the buffer keeps two spare ones.
+    wchar_t data[Text::kCapacity + 2] = {};
+    DWORD type = 0, size = Text::kCapacity * sizeof(wchar_t);
+    LONG r = RegQueryValueExW(h, vp.name.c_str(), NULL, &type, reinterpret_cast<BYTE *>(data), &size);
     RegCloseKey(h);
+    if (r == ERROR_MORE_DATA)
+        return Stored::Unreadable;   // longer than any text of ours: left as it is
     if (r != ERROR_SUCCESS)
         return Stored::Empty;
 
     switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
-        // The stored text need not end in a NUL; the buffer has two spare ones.
-        std::wstring s(reinterpret_cast<const wchar_t *>(data.data()));
-        if (type == REG_EXPAND_SZ && !s.empty()) {
-            DWORD n = ExpandEnvironmentStringsW(s.c_str(), NULL, 0);
-            std::vector<wchar_t> buf(n + 1);
-            if (n && ExpandEnvironmentStringsW(s.c_str(), buf.data(), n + 1))
-                s = buf.data();
+        text->Append(data);
+        if (type == REG_EXPAND_SZ && !text->empty()) {
+            wchar_t expanded[Text::kCapacity + 1];
+            DWORD n = ExpandEnvironmentStringsW(data, expanded, Text::kCapacity + 1);
+            if (n && n <= Text::kCapacity + 1)
+                *text = Text(expanded);
         }
-        *text = s;
-        return s.empty() ? Stored::Empty : Stored::Text;
+        return text->empty() ? Stored::Empty : Stored::Text;
     }
     case REG_DWORD: {
-        DWORD v = size >= 4 ? *reinterpret_cast<const DWORD *>(data.data()) : 0;
+        DWORD v = 0;
+        if (size >= sizeof v)
+            memcpy(&v, data, sizeof v);
         if (v == 0)
             return Stored::Empty;
-        *text = std::to_wstring(v);
+        text->AppendNumber(v);
         return Stored::Text;
     }
     default:
@@ -95,9 +101,9 @@ Stored ReadValue(const std::wstring &path, std::wstring *text)
 
 }  // namespace
 
-std::wstring ReadSetting(const std::wstring &path, const std::wstring &defaultText)
+Text ReadSetting(const wchar_t *path, const wchar_t *defaultText)
 {
-    std::wstring text;
+    Text text;
     if (ReadValue(path, &text) == Stored::Empty) {
         WriteSetting(path, defaultText);
         ReadValue(path, &text);
@@ -105,7 +111,7 @@ std::wstring ReadSetting(const std::wstring &path, const std::wstring &defaultTe
     return text;
 }
 
-void WriteSetting(const std::wstring &path, const std::wstring &text)
+void WriteSetting(const wchar_t *path, const wchar_t *text)
 {
     ValuePath vp;
     if (!SplitPath(path, &vp))
@@ -113,13 +119,15 @@ void WriteSetting(const std::wstring &path, const std::wstring &text)
     HKEY h;
     if (RegCreateKeyExW(vp.root, vp.key.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &h, NULL) != ERROR_SUCCESS)
         return;
-    RegSetValueExW(h, vp.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
-                   (DWORD)((text.size() + 1) * sizeof(wchar_t)));
+    RegSetValueExW(h, vp.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text),
+                   (DWORD)((lstrlenW(text) + 1) * sizeof(wchar_t)));
     RegCloseKey(h);
 }
 
-bool FileExists(const std::wstring &path)
+bool FileExists(const Text &path)
 {
+    if (path.Cut())
+        return false;
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW(path.c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
@@ -128,41 +136,42 @@ bool FileExists(const std::wstring &path)
     return true;
 }
 
-std::wstring ProgramFolder()
+Text ProgramFolder()
 {
     // Wide throughout: a folder named outside the ANSI code page must still work.
-    std::vector<wchar_t> buf(MAX_PATH);
-    for (;;) {
-        DWORD n = GetModuleFileNameW(NULL, buf.data(), (DWORD)buf.size());
-        if (n == 0)
-            return L"";
-        if (n < buf.size())
-            break;
-        buf.resize(buf.size() * 2);
+    wchar_t buf[Text::kCapacity + 1];
+    DWORD n = GetModuleFileNameW(NULL, buf, Text::kCapacity + 1);
+    Text path;
+    if (n == 0 || n > Text::kCapacity) {
+        path.MarkCut();
+        return path;
     }
-    std::wstring path(buf.data());
-    size_t slash = path.rfind(L'\\');
-    return slash == std::wstring::npos ? L"" : path.substr(0, slash);
+    path.Append(buf, n);
+    long slash = path.LastIndexOf(L'\\');
+    path.Truncate(slash < 0 ? 0 : (size_t)slash);
+    return path;
 }
 
-std::wstring ProgramFile(const std::wstring &name)
+Text ProgramFile(const wchar_t *name)
 {
-    return ProgramFolder() + L"\\" + name;
+    return ProgramFolder().Append(L"\\").Append(name);
 }
 
 bool StartOrvane()
 {
     // The full path goes in as the application name, so that a folder with
     // spaces can never make Windows try a shorter, unquoted prefix of it.
-    std::wstring folder = ProgramFolder();
-    std::wstring exe = folder + L"\\Orvane.exe";
-    std::wstring cmd = L"\"" + exe + L"\"";
+    Text folder = ProgramFolder();
+    Text exe = Text(folder).Append(L"\\Orvane.exe");
+    Text cmd = Text(L"\"").Append(exe).Append(L"\"");
+    if (cmd.Cut())
+        return false;
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL, folder.c_str(), &si, &pi))
+    if (!CreateProcessW(exe.c_str(), const_cast<wchar_t *>(cmd.c_str()), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

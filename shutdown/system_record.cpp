@@ -10,7 +10,7 @@
 
 static void Log(const std::wstring &line)
 {
-    std::wstring path = ProgramFile(L"calls.log");
+    std::wstring path = ProgramFile(L"calls.log").c_str();
     HANDLE f = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (f == INVALID_HANDLE_VALUE)
         return;
@@ -39,7 +39,7 @@ static std::wstring RawValue(const wchar_t *name)
 
 static int OrvaneLogLines()
 {
-    std::wstring path = ProgramFile(L"orvane.log");
+    std::wstring path = ProgramFile(L"orvane.log").c_str();
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
     int lines = 0;
     if (f != INVALID_HANDLE_VALUE) {

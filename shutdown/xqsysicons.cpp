@@ -1,5 +1,8 @@
 #include "xqsysicons.h"
 
+#include <new>
+#include <stdlib.h>
+
 const wchar_t kXQSysIconsClass[] = L"XQSysIcons";
 static const wchar_t kPictureClass[] = L"XQSysIconsPicture";
 const UINT kXQAmbientBackColor = RegisterWindowMessageW(L"XQSysIcons.AmbientBackColor");
@@ -108,7 +111,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     SysIcon *s = Get(hwnd);
     switch (msg) {
     case WM_CREATE: {
-        s = new SysIcon;
+        // Plain data: a heap block of our own, so nothing here can throw.
+        void *block = malloc(sizeof(SysIcon));
+        if (!block)
+            return -1;
+        s = new (block) SysIcon;
         s->control = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
         auto *cs = reinterpret_cast<CREATESTRUCTW *>(lp);
@@ -142,7 +149,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             ClearSysIcon(*s);
         return 0;
     case WM_NCDESTROY:
-        delete s;
+        free(s);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return 0;
     }
@@ -178,12 +185,10 @@ HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, 
     // Saved properties: a missing one reads as its default.
     long style = 1, enabled = 1;
     if (saved) {
-        auto it = saved->find(L"Style");
-        if (it != saved->end() && it->second >= -32768 && it->second <= 32767)
-            style = it->second;
-        it = saved->find(L"Enabled");
-        if (it != saved->end())
-            enabled = it->second;
+        long v;
+        if (XQBagRead(*saved, L"Style", &v) && v >= -32768 && v <= 32767)
+            style = v;
+        XQBagRead(*saved, L"Enabled", &enabled);
     }
     s->style = (short)style;
     s->enabled = enabled != 0;
@@ -243,9 +248,35 @@ void XQWriteProperties(HWND control, XQPropertyBag *bag)
     if (!s || !bag)
         return;
     if (s->style != 1)
-        (*bag)[L"Style"] = s->style;
+        XQBagWrite(bag, L"Style", s->style);
     if (!s->enabled)
-        (*bag)[L"Enabled"] = 0;
+        XQBagWrite(bag, L"Enabled", 0);
+}
+
+bool XQBagRead(const XQPropertyBag &bag, const wchar_t *name, long *value)
+{
+    for (int i = 0; i < bag.count; i++) {
+        if (lstrcmpW(bag.entries[i].name, name) == 0) {
+            *value = bag.entries[i].value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XQBagWrite(XQPropertyBag *bag, const wchar_t *name, long value)
+{
+    for (int i = 0; i < bag->count; i++) {
+        if (lstrcmpW(bag->entries[i].name, name) == 0) {
+            bag->entries[i].value = value;
+            return true;
+        }
+    }
+    const int capacity = sizeof bag->entries / sizeof *bag->entries;
+    if (bag->count == capacity)
+        return false;
+    bag->entries[bag->count++] = {name, value};
+    return true;
 }
 
 void XQAmbientChanged(HWND control, const wchar_t *name)

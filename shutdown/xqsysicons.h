@@ -9,8 +9,6 @@
 #pragma once
 #include <windows.h>
 
-#include <map>
-#include <string>
 
 extern const wchar_t kXQSysIconsClass[];
 extern const UINT kXQAmbientBackColor;
@@ -22,8 +20,20 @@ struct NMXQPROPERTY {
     const wchar_t *name;
 };
 
-// The container's store of saved properties, by name.
-typedef std::map<std::wstring, long> XQPropertyBag;
+// The container's store of saved properties, by name (names are the
+// control's own constants, compared exactly). Zero-initialise it empty.
+struct XQPropertyBag {
+    struct Entry {
+        const wchar_t *name;
+        long value;
+    };
+    Entry entries[4];
+    int count;
+};
+// False, with *value untouched, when the bag has no such property.
+bool XQBagRead(const XQPropertyBag &bag, const wchar_t *name, long *value);
+// Replaces the property's value or adds it; false when the bag is full.
+bool XQBagWrite(XQPropertyBag *bag, const wchar_t *name, long value);
 
 bool RegisterXQSysIcons(HINSTANCE instance);
 

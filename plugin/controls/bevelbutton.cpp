@@ -7,7 +7,6 @@
 #include "../frame.h"
 #include "../theme.h"
 
-#include <new>
 #include <string.h>
 
 // Shared by every bevel button; open while any bevel button lives.
@@ -53,7 +52,7 @@ static int ClampInt(long long v, int low, int high)
 static void FreeRow(MenuRow *row)
 {
     host::UnlockString(row->text);
-    delete row;
+    free(row);
 }
 
 static void DeleteAllRowsOf(BevelButtonData *data)
@@ -84,7 +83,7 @@ static void AppendRow(BevelButtonData *data, MenuRow *row)
 
 static MenuRow *NewRow(HostString text, bool separator)
 {
-    MenuRow *row = new (std::nothrow) MenuRow();
+    MenuRow *row = AllocZeroed<MenuRow>();
     if (!row)
         return nullptr;
     row->text = text;
@@ -386,10 +385,10 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     const char *shown = HostStringText(text);
     int length = HostStringLength(text);
     SIZE extent = {0, 0};
-    if (char *stripped = new (std::nothrow) char[length + 1]) {
+    if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
         GetTextExtentPoint32A(dc, stripped, n, &extent);
-        delete[] stripped;
+        free(stripped);
     }
     long long w = extent.cx, h = tm.tmAscent + tm.tmDescent + tm.tmExternalLeading;
 
@@ -478,7 +477,7 @@ static void NotifyActionReceivers(BevelButtonData *data)
         count++;
     if (!count)
         return;
-    HostObject *receivers = new (std::nothrow) HostObject[count];
+    HostObject *receivers = AllocZeroed<HostObject>(count);
     if (!receivers)
         return;
     int i = 0;
@@ -493,7 +492,7 @@ static void NotifyActionReceivers(BevelButtonData *data)
     }
     for (i = 0; i < count; i++)
         host::UnlockObject(receivers[i]);
-    delete[] receivers;
+    free(receivers);
 }
 
 // The popup menu of the rows; answers whether a row was chosen.
@@ -558,7 +557,7 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
     while (ReceiverNode *node = data->receivers) {
         data->receivers = node->next;
         host::UnlockObject(node->receiver);
-        delete node;
+        free(node);
     }
     ClassThemeDestroyed(&g_bevelButtonTheme);
 }
@@ -860,7 +859,7 @@ static void PLUGIN_CALL BevelAddReceiver(HostInstance instance, HostObject recei
     BevelButtonData *data = Data(instance);
     if (!data)
         return;
-    ReceiverNode *node = new (std::nothrow) ReceiverNode();
+    ReceiverNode *node = AllocZeroed<ReceiverNode>();
     if (!node)
         return;
     node->receiver = receiver;
@@ -879,7 +878,7 @@ static void PLUGIN_CALL BevelRemoveReceiver(HostInstance instance, HostObject re
         if (node->receiver == receiver) {
             *link = node->next;
             host::UnlockObject(node->receiver);
-            delete node;
+            free(node);
             return;
         }
     }

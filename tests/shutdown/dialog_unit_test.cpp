@@ -54,7 +54,7 @@ class Form1InProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat"), ""));
+        ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat").c_str(), ""));
         ASSERT_TRUE(ShowForm1(GetModuleHandleW(NULL)));
         dialog = FindWindowW(L"KavoForm1", L"Kavo - Shutdown");
         ASSERT_TRUE(dialog);
@@ -233,15 +233,20 @@ TEST_F(SysIcons, DisabledDrawsNothingUntilEnabledAgain)
 TEST_F(SysIcons, SavedPropertiesWriteOnlyWhatDiffersFromTheDefaults)
 {
     HWND c = Create();
-    XQPropertyBag bag;
+    XQPropertyBag bag = {};
     XQWriteProperties(c, &bag);
-    EXPECT_TRUE(bag.empty());
+    EXPECT_EQ(0, bag.count);
     XQSetStyle(c, 3);
     XQSetEnabled(c, false);
     XQWriteProperties(c, &bag);
-    EXPECT_EQ((XQPropertyBag{{L"Style", 3}, {L"Enabled", 0}}), bag);
+    ASSERT_EQ(2, bag.count);
+    long style = 0, enabled = 1;
+    EXPECT_TRUE(XQBagRead(bag, L"Style", &style));
+    EXPECT_EQ(3, style);
+    EXPECT_TRUE(XQBagRead(bag, L"Enabled", &enabled));
+    EXPECT_EQ(0, enabled);
 
-    XQPropertyBag saved = {{L"Style", 9}, {L"Enabled", 0}};
+    XQPropertyBag saved = {{{L"Style", 9}, {L"Enabled", 0}}, 2};
     HWND d = Create(&saved);
     EXPECT_EQ(5, XQGetStyle(d)) << "read, then clamped";
     EXPECT_FALSE(XQGetEnabled(d));

@@ -56,7 +56,7 @@ TEST_F(Settings, ReadSettingReturnsTextAndWritesTheDefaultWhenEmpty)
         testkit::RegDeleteTree(L"Software\\KavoTest");
         if (c.type != REG_NONE)
             PutRaw(c.type, c.data, c.size);
-        EXPECT_EQ(c.read, ReadSetting(kPath, L"dflt"));
+        EXPECT_EQ(std::wstring(c.read), ReadSetting(kPath, L"dflt").c_str());
         auto v = RegGet(kKey, L"Value");
         ASSERT_TRUE(v.exists);
         if (c.defaultWritten) {
@@ -72,7 +72,7 @@ TEST_F(Settings, BinaryDataIsNeitherReadNorOverwritten)
 {
     const BYTE blob[] = {1, 2, 3};
     PutRaw(REG_BINARY, blob, sizeof blob);
-    EXPECT_EQ(L"", ReadSetting(kPath, L"0"));
+    EXPECT_EQ(std::wstring(), ReadSetting(kPath, L"0").c_str());
     EXPECT_EQ((DWORD)REG_BINARY, RegGet(kKey, L"Value").type);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Settings, WriteSettingCreatesTheKeyAndStoresText)
 TEST_F(Settings, MalformedPathsAreIgnored)
 {
     for (const wchar_t *path : {L"", L"Rel", L"HKXX\\Software\\KavoTest\\Data\\Value", L"\\\\"}) {
-        EXPECT_EQ(L"", ReadSetting(path, L"0"));
+        EXPECT_EQ(std::wstring(), ReadSetting(path, L"0").c_str());
         WriteSetting(path, L"1");
     }
     EXPECT_FALSE(RegGet(kKey, L"Value").exists);
@@ -100,9 +100,9 @@ TEST(FileExistsTest, FilesAndFoldersExistMissingOnesDoNot)
 {
     testkit::TempDir dir(L"Kavo \u0416");
     ASSERT_TRUE(testkit::WriteText(dir.File(L"kavo.dat"), ""));
-    EXPECT_TRUE(FileExists(dir.File(L"kavo.dat")));
-    EXPECT_TRUE(FileExists(dir.Path()));
-    EXPECT_FALSE(FileExists(dir.File(L"orvane.dat")));
+    EXPECT_TRUE(FileExists(dir.File(L"kavo.dat").c_str()));
+    EXPECT_TRUE(FileExists(dir.Path().c_str()));
+    EXPECT_FALSE(FileExists(dir.File(L"orvane.dat").c_str()));
     EXPECT_FALSE(FileExists(L""));
 }
 
