@@ -6,7 +6,7 @@ SHIP  := $(BUILD)/ship
 TESTS := $(BUILD)/tests
 JOBS  ?= 2
 
-.PHONY: all bootstrap ship tests test run bench references gallery preview clean
+.PHONY: all bootstrap ship tests test run bench references gallery preview docs clean
 
 all: ship
 
@@ -42,6 +42,13 @@ gallery: tests
 	mkdir -p $(BUILD)/gallery
 	tools/test-env $(BUILD) sh -c 'for look in classic xp; do \
 	    cmake/wine-run.sh $(TESTS)/gallery/gallery_$$look.exe "$$(winepath -w $(BUILD)/gallery)" | tr -d "\r"; done'
+
+# The controls' reference, docs/controls.md and docs/images, from the DLL
+# itself; the XP-styled pictures first, since the index picture shows them.
+docs: tests
+	tools/test-env $(BUILD) sh -c 'for look in xp classic; do \
+	    cmake/wine-run.sh $(TESTS)/docs/docs_$$look.exe "$$(winepath -w docs)" >$(BUILD)/docs.log; s=$$?; \
+	    tr -d "\r" <$(BUILD)/docs.log; [ $$s = 0 ] || exit 1; done'
 
 # All eight controls, live, in a window of the stand-in host.
 preview: tests

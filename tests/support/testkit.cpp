@@ -579,7 +579,14 @@ static std::string Narrow(const std::wstring &w)
 ::testing::AssertionResult MatchesReference(const Image &image, const std::wstring &name,
                                             const std::vector<Region> &regions)
 {
-    std::wstring reference = Backslashes(std::wstring(KAVO_SOURCE_DIR) + L"\\tests\\reference\\" + name + L".png");
+    return MatchesImageFile(image, std::wstring(KAVO_SOURCE_DIR) + L"\\tests\\reference\\" + name + L".png", name,
+                            regions);
+}
+
+::testing::AssertionResult MatchesImageFile(const Image &image, const std::wstring &path, const std::wstring &name,
+                                            const std::vector<Region> &regions)
+{
+    std::wstring reference = Backslashes(path);
     char update[8] = "";
     if (GetEnvironmentVariableA("KAVO_UPDATE_REFERENCES", update, sizeof update) && update[0] == '1') {
         if (!SavePng(image, reference))

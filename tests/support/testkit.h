@@ -134,5 +134,8 @@ struct Region {
 // KAVO_UPDATE_REFERENCES=1 in the environment it writes the reference instead.
 ::testing::AssertionResult MatchesReference(const Image &image, const std::wstring &name,
                                             const std::vector<Region> &regions = {});
+// The same against a reviewed picture anywhere (`path`); `name` names the artifacts.
+::testing::AssertionResult MatchesImageFile(const Image &image, const std::wstring &path, const std::wstring &name,
+                                            const std::vector<Region> &regions = {});
 
 }  // namespace testkit

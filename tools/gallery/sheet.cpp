@@ -73,6 +73,7 @@ bool RenderSheet(StandInHost &host, const char *title, Sheet *sheet)
     SelectObject(dc, font);
 
     sheet->cells.clear();
+    sheet->controls.clear();
     for (const Placed &p : placed) {
         if (p.firstOfClass) {
             SelectObject(dc, bold);
@@ -90,6 +91,7 @@ bool RenderSheet(StandInHost &host, const char *title, Sheet *sheet)
         FillRect(dc, &swatch, face);
         DeleteObject(face);
         int cx = p.x + (kCellWidth - p.width) / 2, cy = p.y + kMargin;
+        sheet->controls.push_back({cx, cy, cx + p.width, cy + p.height});
         if (c) {
             host.Fill(c, GetSysColor(COLOR_BTNFACE));
             p.look->setUp(host, c);

@@ -20,6 +20,7 @@ extern const int kLookCount;
 struct Sheet {
     testkit::Image image;
     std::vector<testkit::Region> cells;   // one per look, named by its label
+    std::vector<RECT> controls;           // one per look: where the control sits on the sheet
 };
 
 // Loads the shipped DLL into `host` and draws every look. `title` heads the sheet.
