@@ -2,6 +2,7 @@
 // labels and pictures are painted from one table; the check box and the
 // Cancel button are real child windows.
 #include "forms.h"
+#include "accessible.h"
 #include "messages.h"
 #include "module1.h"
 #include "power.h"
@@ -85,6 +86,24 @@ const struct {
 
 enum { IDC_RUDE = 101 };
 
+bool PicturePressed(int element);
+
+// What a screen reader finds, in reading order: the heading, the five
+// actions as named by their captions, the box named by its label, Cancel
+// and the link.
+const AccItem kAccItems[] = {
+    {AccRole::Text, Label1, Label1, 0},
+    {AccRole::Button, Label2, Image1, 0},
+    {AccRole::Button, Label4, Image3, 0},
+    {AccRole::Button, Label3, Image2, 0},
+    {AccRole::Button, Label5, Image5, 0},
+    {AccRole::Button, Label6, Image6, 0},
+    {AccRole::Window, Label7, -1, IDC_RUDE},
+    {AccRole::Window, -1, -1, IDCANCEL},
+    {AccRole::Link, Label8, Label8, 0},
+};
+const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], PicturePressed};
+
 COLORREF Resolve(COLORREF c)
 {
     return (c & 0x80000000) ? GetSysColor(c & 0xFF) : c;
@@ -116,6 +135,7 @@ public:
     int downElement = -1;   // element that got the button press; it sees the moves and the release
     UINT downButton = 0;
     bool unloading = false;
+    DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
 
     int RudeState() override { return (int)SendMessageW(rude, BM_GETCHECK, 0, 0); }
 
@@ -139,6 +159,7 @@ public:
     {
         RECT r = ElementRect(kElements[element]);
         InvalidateRect(hwnd, &r, FALSE);
+        AccessibleStateChanged(hwnd, kAccView, element);
     }
 
     void Paint(HDC dc)
@@ -255,6 +276,12 @@ public:
 
 Form1 g_form1;
 
+bool PicturePressed(int element)
+{
+    int pic = PictureOf(element);
+    return pic >= 0 && g_form1.shown[pic] != g_form1.normal[pic];
+}
+
 LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     Form1 &f = g_form1;
@@ -346,7 +373,14 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         f.Unload();
         return 0;
+    case WM_GETOBJECT:
+        return AnswerGetObject(&f.accessible, hwnd, kAccView, wp, lp);
+    case kAccPress:
+        if (IsWindowEnabled(hwnd))
+            f.Click((int)wp);
+        return 0;
     case WM_DESTROY:
+        ReleaseAccessible(&f.accessible);
         f.hwnd = NULL;
         DeleteObject(f.rudeBack);
         DeleteObject(f.cancelFont);

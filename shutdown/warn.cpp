@@ -1,4 +1,5 @@
 #include "warn.h"
+#include "accessible.h"
 #include "skin.h"
 #include "xqsysicons.h"
 
@@ -23,7 +24,17 @@ const Element kElements[] = {
      &kDefaultFont, kButtonText, DT_LEFT | DT_WORDBREAK, true},
 };
 
+// Read in order: the three texts, then OK.
+const AccItem kAccItems[] = {
+    {AccRole::Text, 0, 0, 0},
+    {AccRole::Text, 1, 1, 0},
+    {AccRole::Text, 2, 2, 0},
+    {AccRole::Window, -1, -1, IDOK},
+};
+const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], nullptr};
+
 HWND g_owner = NULL;
+DialogAccessible *g_accessible = nullptr;
 
 void Close(HWND hwnd)
 {
@@ -51,6 +62,11 @@ LRESULT CALLBACK WarnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CLOSE:
         Close(hwnd);
+        return 0;
+    case WM_GETOBJECT:
+        return AnswerGetObject(&g_accessible, hwnd, kAccView, wp, lp);
+    case WM_DESTROY:
+        ReleaseAccessible(&g_accessible);
         return 0;
     default:
         if (msg == kXQAmbientBackColor)

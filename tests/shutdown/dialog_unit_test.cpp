@@ -1,6 +1,6 @@
 // The dialogs' own rules, in process: what a mouse move repaints, the link's
 // colours, and the system icon control.
-#include "forms.h"
+#include "form1_in_process.h"
 #include "record_calls.h"
 #include "resource.h"
 #include "settings.h"
@@ -48,32 +48,6 @@ bool Contains(const Image &img, DWORD rgb)
             return true;
     return false;
 }
-
-// The main dialog, created in this process with a marker file beside the test.
-class Form1InProcess : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat").c_str(), ""));
-        ASSERT_TRUE(ShowForm1(GetModuleHandleW(NULL)));
-        dialog = FindWindowW(L"KavoForm1", L"Kavo - Shutdown");
-        ASSERT_TRUE(dialog);
-        UpdateWindow(dialog);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(dialog))
-            DestroyWindow(dialog);
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
-            ;
-        UnregisterClassW(L"KavoForm1", GetModuleHandleW(NULL));
-        DeleteFileW(ProgramFile(L"kavo.dat").c_str());
-        testkit::RegDeleteTree(L"Software\\Orvane");
-    }
-    bool NeedsPaint() { return GetUpdateRect(dialog, NULL, FALSE) != 0; }
-    HWND dialog = NULL;
-};
 
 const RECT kPictures[] = {{100, 43, 131, 74}, {157, 112, 188, 143}, {40, 112, 71, 143}, {40, 192, 71, 223}, {157, 192, 188, 223}};
 const RECT kHibernate = kPictures[4];

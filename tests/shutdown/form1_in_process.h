@@ -1,0 +1,37 @@
+// The main dialog, created in the test process with a marker file beside the
+// test program, and everything it left behind removed afterwards.
+#pragma once
+#include "forms.h"
+#include "settings.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+class Form1InProcess : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override { Close(); }
+
+    // A test that ends the dialog (an action does) may open a fresh one.
+    void Open()
+    {
+        ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat").c_str(), ""));
+        ASSERT_TRUE(ShowForm1(GetModuleHandleW(NULL)));
+        dialog = FindWindowW(L"KavoForm1", L"Kavo - Shutdown");
+        ASSERT_TRUE(dialog);
+        UpdateWindow(dialog);
+    }
+    void Close()
+    {
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
+            ;
+        UnregisterClassW(L"KavoForm1", GetModuleHandleW(NULL));
+        DeleteFileW(ProgramFile(L"kavo.dat").c_str());
+        testkit::RegDeleteTree(L"Software\\Orvane");
+    }
+    bool NeedsPaint() { return GetUpdateRect(dialog, NULL, FALSE) != 0; }
+    HWND dialog = NULL;
+};
