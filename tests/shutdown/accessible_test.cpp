@@ -1,64 +1,13 @@
 // What a screen reader finds in the dialogs, asked in process the way one
 // asks: through WM_GETOBJECT and the object it hands out.
+#include "accessible_reader.h"
 #include "form1_in_process.h"
 #include "record_calls.h"
-
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-VARIANT Child(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-// A text a call hands out, freed; "<none>" when there is none.
-template <typename Call>
-std::wstring TextOf(Call call)
-{
-    BSTR s = NULL;
-    HRESULT hr = call(&s);
-    std::wstring t = SUCCEEDED(hr) && s ? std::wstring(s) : L"<none>";
-    SysFreeString(s);
-    return t;
-}
-
-struct Described {
-    std::wstring name, shortcut, action;
-    long role = -1, state = -1;
-    RECT place = {};
-};
-
-Described Describe(IAccessible *acc, long id)
-{
-    Described d;
-    d.name = TextOf([&](BSTR *s) { return acc->get_accName(Child(id), s); });
-    d.shortcut = TextOf([&](BSTR *s) { return acc->get_accKeyboardShortcut(Child(id), s); });
-    d.action = TextOf([&](BSTR *s) { return acc->get_accDefaultAction(Child(id), s); });
-    VARIANT v;
-    if (acc->get_accRole(Child(id), &v) == S_OK && v.vt == VT_I4)
-        d.role = v.lVal;
-    if (acc->get_accState(Child(id), &v) == S_OK && v.vt == VT_I4)
-        d.state = v.lVal;
-    long l, t, w, h;
-    if (acc->accLocation(&l, &t, &w, &h, Child(id)) == S_OK)
-        d.place = {l, t, l + w, t + h};
-    return d;
-}
-
-IAccessible *ClientObject(HWND hwnd)
-{
-    IAccessible *acc = NULL;
-    EXPECT_EQ(S_OK, AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&acc)));
-    return acc;
-}
 
 // Messages posted to the dialog (a press is one) are handled.
 void Pump()
@@ -90,87 +39,13 @@ protected:
     }
 };
 
-// The children a screen reader walks, in reading order, at their places in
-// the dialog's client area.
-const struct {
-    long id;
-    const wchar_t *name;
-    bool window;   // a real child window: the system describes it, the dialog names it
-    long role, state;
-    const wchar_t *shortcut, *action;
-    RECT place;
-} kChildren[] = {
-    {1, L"What do you want to do?", false, ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY, L"<none>", L"<none>", {11, 5, 212, 22}},
-    {2, L"Shutdown", false, ROLE_SYSTEM_PUSHBUTTON, 0, L"S", L"Press", {100, 43, 131, 74}},
-    {3, L"Restart Windows", false, ROLE_SYSTEM_PUSHBUTTON, 0, L"W", L"Press", {40, 112, 71, 143}},
-    {4, L"Restart computer", false, ROLE_SYSTEM_PUSHBUTTON, 0, L"C", L"Press", {157, 112, 188, 143}},
-    {5, L"Standby", false, ROLE_SYSTEM_PUSHBUTTON, 0, L"D", L"Press", {40, 192, 71, 223}},
-    {6, L"Hibernate", false, ROLE_SYSTEM_PUSHBUTTON, 0, L"H", L"Press", {157, 192, 188, 223}},
-    {7, L"Faster but ruder", true, 0, 0, nullptr, nullptr, {64, 267, 77, 280}},
-    {8, L"Cancel", true, 0, 0, nullptr, nullptr, {144, 295, 209, 316}},
-    {9, L"Must I use this?", false, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED, L"<none>", L"Jump", {16, 299, 105, 316}},
-};
-const long kChildCount = sizeof kChildren / sizeof kChildren[0];
-
-POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-long StateOf(IAccessible *acc, long id)
-{
-    VARIANT v;
-    return acc->get_accState(Child(id), &v) == S_OK && v.vt == VT_I4 ? v.lVal : -1;
-}
-
 }  // namespace
 
 TEST_F(Form1Accessible, ChildrenAreReadInOrderWithTheirNamesRolesStatesShortcutsActionsAndPlaces)
 {
     IAccessible *acc = ClientObject(dialog);
     ASSERT_TRUE(acc);
-    long count = 0;
-    EXPECT_EQ(S_OK, acc->get_accChildCount(&count));
-    EXPECT_EQ(kChildCount, count);
-    EXPECT_EQ(L"Kavo - Shutdown", Describe(acc, CHILDID_SELF).name);
-    EXPECT_EQ(ROLE_SYSTEM_CLIENT, Describe(acc, CHILDID_SELF).role);
-
-    VARIANT at;
-    EXPECT_EQ(S_OK, acc->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &at));
-    for (const auto &c : kChildren) {
-        SCOPED_TRACE(testing::Message() << "child " << c.id << " " << testing::PrintToString(std::wstring(c.name)));
-        EXPECT_EQ(VT_I4, at.vt);
-        EXPECT_EQ(c.id, at.lVal) << "reading order";
-        IDispatch *own = reinterpret_cast<IDispatch *>(1);
-        EXPECT_EQ(S_FALSE, acc->get_accChild(Child(c.id), &own)) << "a simple element of the dialog";
-        EXPECT_EQ(nullptr, own);
-
-        Described d = Describe(acc, c.id);
-        EXPECT_EQ(c.name, d.name);
-        RECT place = OnScreen(c.place);
-        EXPECT_TRUE(EqualRect(&place, &d.place)) << d.place.left << "," << d.place.top << "," << d.place.right
-                                                 << "," << d.place.bottom;
-        if (c.window) {
-            // Everything but the name is what the system says of that window.
-            HWND w = ChildWindowFromPoint(dialog, Centre(c.place));
-            ASSERT_NE(dialog, w);
-            IAccessible *sys = NULL;
-            ASSERT_EQ(S_OK, CreateStdAccessibleObject(w, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&sys)));
-            Described s = Describe(sys, CHILDID_SELF);
-            sys->Release();
-            EXPECT_EQ(s.role, d.role);
-            EXPECT_EQ(s.state, d.state);
-            EXPECT_EQ(s.shortcut, d.shortcut);
-            EXPECT_EQ(s.action, d.action);
-        } else {
-            EXPECT_EQ(c.role, d.role);
-            EXPECT_EQ(c.state, d.state);
-            EXPECT_EQ(c.shortcut, d.shortcut);
-            EXPECT_EQ(c.action, d.action);
-        }
-        VARIANT next;
-        HRESULT hr = acc->accNavigate(NAVDIR_NEXT, Child(c.id), &next);
-        EXPECT_EQ(c.id == kChildCount ? S_FALSE : S_OK, hr);
-        at = next;
-    }
-    EXPECT_EQ(VT_EMPTY, at.vt) << "nothing after the link";
+    ExpectMainDialogTree(acc, dialog);
     acc->Release();
 }
 
@@ -178,7 +53,8 @@ TEST_F(Form1Accessible, HitTestsFindTheChildUnderThePoint)
 {
     IAccessible *acc = ClientObject(dialog);
     ASSERT_TRUE(acc);
-    for (const auto &c : kChildren) {
+    for (long i = 0; i < kChildCount; i++) {
+        const ExpectedChild &c = kChildren[i];
         SCOPED_TRACE(testing::Message() << "child " << c.id);
         POINT pt = Centre(OnScreen(c.place));
         VARIANT hit;
@@ -249,9 +125,9 @@ TEST_F(Form1Accessible, ThePressedLookIsTheStatePressed)
                                          GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     g_events.clear();
     SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(172, 207));   // on Hibernate
-    for (const auto &c : kChildren) {
-        SCOPED_TRACE(testing::Message() << "child " << c.id);
-        EXPECT_EQ(c.id == 6, (StateOf(acc, c.id) & STATE_SYSTEM_PRESSED) != 0);
+    for (long id = 1; id <= kChildCount; id++) {
+        SCOPED_TRACE(testing::Message() << "child " << id);
+        EXPECT_EQ(id == 6, (StateOf(acc, id) & STATE_SYSTEM_PRESSED) != 0);
     }
     SendMessageW(dialog, WM_LBUTTONUP, 0, MAKELPARAM(10, 100));   // released beside it: the look stays
     EXPECT_TRUE(StateOf(acc, 6) & STATE_SYSTEM_PRESSED);
@@ -349,13 +225,9 @@ void CALLBACK ReadHelp(HWND, UINT, UINT_PTR timer, DWORD)
     g_help.opened = true;
     IAccessible *acc = NULL;
     if (AccessibleObjectFromWindow(help, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&acc)) == S_OK) {
-        long n = 0;
-        acc->get_accChildCount(&n);
-        for (long id = 1; id <= n; id++) {
-            Described d = Describe(acc, id);
-            g_help.names.push_back(d.name);
-            g_help.roles.push_back(d.role);
-        }
+        g_help.names = NamesOf(acc);
+        for (long id = 1; id <= (long)g_help.names.size(); id++)
+            g_help.roles.push_back(Describe(acc, id).role);
     }
     IAccessible *form = ClientObject(g_form);
     if (form) {
