@@ -155,6 +155,19 @@ public:
         DestroyWindow(hwnd);
     }
 
+    // The pictures are loaded for each showing; the hand cursor is a shared
+    // resource and stays.
+    void FreePictures()
+    {
+        DeleteObject(background);
+        background = NULL;
+        for (int i = 0; i < kPictureCount; i++) {
+            DeleteObject(normal[i]);
+            DeleteObject(pressed[i]);
+            normal[i] = pressed[i] = shown[i] = NULL;
+        }
+    }
+
     void Invalidate(int element)
     {
         RECT r = ElementRect(kElements[element]);
@@ -386,6 +399,7 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         DeleteObject(f.cancelFont);
         f.rudeBack = NULL;
         f.cancelFont = NULL;
+        f.FreePictures();
         PostQuitMessage(0);
         return 0;
     }

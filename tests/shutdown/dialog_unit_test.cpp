@@ -94,6 +94,21 @@ TEST_F(Form1InProcess, LinkTurnsGreenWhilePressedAndButtonFaceAfter)
     EXPECT_FALSE(Contains(up, 0xFFFFFF));
 }
 
+TEST_F(Form1InProcess, ShowingAndClosingGivesBackEveryGdiObject)
+{
+    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
+    Close();   // the first showing, which may fill the system's own caches
+    const int before = testkit::GdiObjectsInUse();
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(testing::Message() << "showing " << i + 1);
+        Open();
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(dialog));
+        Close();
+        EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }
+}
+
 namespace {
 
 COLORREF g_ambient = RGB(10, 20, 30);
