@@ -8,8 +8,6 @@
 
 namespace {
 
-const wchar_t kInstanceMutex[] = L"Kavo.IntKavo.OneInstance";
-
 // Registers the rich-text control library. Every failure is ignored. It is
 // loaded from the system folder only, so a planted copy beside the program
 // or in the current folder is never run.
@@ -94,13 +92,17 @@ static int RunWindows(HINSTANCE instance)
 int KavoMain(HINSTANCE instance)
 {
     // Held until the program ends; while it exists no other start goes on.
+    // A name that cannot be created or opened (an instance of another account
+    // or with higher rights holds it, or something else took it) counts as
+    // an instance running too: two dialogs must never compete.
     HANDLE one = CreateMutexW(NULL, FALSE, kInstanceMutex);
-    if (one && GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (!one)
+        return 0;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(one);
         return 0;
     }
     int code = RunWindows(instance);
-    if (one)
-        CloseHandle(one);
+    CloseHandle(one);
     return code;
 }

@@ -2,6 +2,7 @@
 // decision, the "Faster but ruder" setting, the installation check and the
 // single-instance rule.
 #include "install.h"
+#include "module1.h"
 
 #include <gtest/gtest.h>
 
@@ -195,24 +196,62 @@ TEST_F(Startup, MissingMarkerBeepsShowsM2AndEnds)
 
 TEST_F(Startup, SecondStartEndsSilently)
 {
-    Install install;
-    Process first;
-    ASSERT_TRUE(install.Start(first));
-    HWND dialog = WaitForDialog(first);
-    ASSERT_TRUE(dialog);
-    RegSetString(kDataKey, L"Rel", L"1");   // the second start must not even read it
+    // What holds the instance name when the second program starts: a running
+    // first instance; an owner (another account, higher rights) whose object
+    // this user may not open; or an object of another kind.
+    enum Holder { FirstInstance, ClosedToUs, OtherKind };
+    const struct {
+        Holder holder;
+        const char *name;
+    } cases[] = {
+        {FirstInstance, "first instance"},
+        {ClosedToUs, "a name this user may not open"},
+        {OtherKind, "an event of the same name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSettings();
+        Install install;
+        Process first;
+        HWND dialog = NULL;
+        HANDLE held = NULL;
+        if (c.holder == FirstInstance) {
+            ASSERT_TRUE(install.Start(first));
+            dialog = WaitForDialog(first);
+            ASSERT_TRUE(dialog);
+        } else {
+            // An empty access list grants nobody anything.
+            ACL acl;
+            SECURITY_DESCRIPTOR sd;
+            ASSERT_TRUE(InitializeAcl(&acl, sizeof acl, ACL_REVISION));
+            ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+            ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, &acl, FALSE));
+            SECURITY_ATTRIBUTES sa = {sizeof sa, &sd, FALSE};
+            held = c.holder == ClosedToUs ? CreateMutexW(&sa, FALSE, kInstanceMutex)
+                                          : CreateEventW(NULL, FALSE, FALSE, kInstanceMutex);
+            ASSERT_TRUE(held);
+            HANDLE again = CreateMutexW(NULL, FALSE, kInstanceMutex);
+            EXPECT_FALSE(again) << "the program's own request must fail";
+            if (again)
+                CloseHandle(again);
+        }
+        RegSetString(kDataKey, L"Rel", L"1");   // the second start must not even read it
 
-    Process second;
-    ASSERT_TRUE(install.Start(second));
-    EXPECT_EQ(0, second.Wait(10000));
-    EXPECT_EQ(0, VisibleWindows(second.Pid()));
-    EXPECT_EQ(L"1", RegGet(kDataKey, L"Rel").text);
-    EXPECT_TRUE(install.OrvaneStarts().empty());
-    EXPECT_TRUE(install.Calls().empty());
-    EXPECT_TRUE(IsWindowVisible(dialog)) << "the first instance is untouched";
-
-    PostMessageW(dialog, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, first.Wait(10000));
+        Process second;
+        ASSERT_TRUE(install.Start(second));
+        EXPECT_EQ(0, second.Wait(10000));
+        EXPECT_EQ(0, VisibleWindows(second.Pid()));
+        EXPECT_EQ(L"1", RegGet(kDataKey, L"Rel").text);
+        EXPECT_TRUE(install.OrvaneStarts().empty());
+        EXPECT_TRUE(install.Calls().empty());
+        if (held) {
+            CloseHandle(held);
+        } else {
+            EXPECT_TRUE(IsWindowVisible(dialog)) << "the first instance is untouched";
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+            EXPECT_EQ(0, first.Wait(10000));
+        }
+    }
 }
 
 TEST_F(Startup, PlantedRichTextLibraryIsNeverLoaded)
