@@ -245,6 +245,14 @@ public:
         }
     }
 
+    // The box and its label toggle it; greyed only comes from the stored
+    // setting and becomes unchecked.
+    void ToggleRude()
+    {
+        int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
+        SendMessageW(rude, BM_SETCHECK, state, 0);
+    }
+
     void Click(int element)
     {
         int pic = PictureOf(element);
@@ -253,8 +261,7 @@ public:
             Invalidate(element);
             RunPowerAction(kPictures[pic].action, *this);
         } else if (element == Label7) {
-            int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
-            SendMessageW(rude, BM_SETCHECK, state, 0);
+            ToggleRude();
         } else if (element == Label8) {
             SetLinkUnderline(false);
             UpdateWindow(hwnd);
@@ -382,6 +389,8 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         if (LOWORD(wp) == IDCANCEL)
             f.Unload();
+        else if (LOWORD(wp) == IDC_RUDE && HIWORD(wp) == BN_CLICKED)
+            f.ToggleRude();
         return 0;
     case WM_CLOSE:
         f.Unload();
@@ -442,7 +451,7 @@ bool ShowForm1(HINSTANCE instance)
     // Creation order is the tab order: Cancel first (initial focus), then the box.
     f.cancel = CreateWindowExW(0, L"BUTTON", L"C&ancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDCANCEL, instance, NULL);
-    f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE, Px(960),
+    f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_3STATE, Px(960),
                              Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
     f.cancelFont = CreateStyleFont(kDefaultFont);
     SendMessageW(f.cancel, WM_SETFONT, (WPARAM)f.cancelFont, FALSE);

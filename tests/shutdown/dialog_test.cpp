@@ -22,6 +22,7 @@ const POINT kOnBackground = {10, 100};
 const POINT kOnLink = {30, 307};
 const POINT kOnBackit = {5, 292};
 const POINT kOnRudeLabel = {100, 275};
+const POINT kOnRudeBox = {70, 272};
 
 // Named parts of the dialog, so that a changed screenshot says what changed.
 const std::vector<testkit::Region> kDialogRegions = {
@@ -92,11 +93,25 @@ BOOL CALLBACK FindThreeState(HWND w, LPARAM lp)
     return TRUE;
 }
 
-LRESULT BoxState(HWND dialog)
+HWND RudeBox(HWND dialog)
 {
     HWND box = NULL;
     EnumChildWindows(dialog, FindThreeState, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+LRESULT BoxState(HWND dialog)
+{
+    HWND box = RudeBox(dialog);
     return box ? SendMessageW(box, BM_GETCHECK, 0, 0) : -1;
+}
+
+// The control of another process's window that has the keyboard focus.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info) ? info.hwndFocus : NULL;
 }
 
 bool Contains(const Image &img, DWORD rgb)
@@ -249,20 +264,44 @@ TEST_F(Dialog, EscapeWithoutOrvaneShowsM4AndEnds)
     EXPECT_EQ(0, p.Wait(10000));
 }
 
-TEST_F(Dialog, RudeLabelTogglesTheBox)
+TEST_F(Dialog, RudeBoxAndItsLabelToggleButNeverGrey)
 {
     Install install;
     Open(install, L"2");
     EXPECT_EQ(BST_INDETERMINATE, BoxState(dialog));
-    testkit::ClickAt(Screen(kOnRudeLabel));
-    Sleep(200);
-    EXPECT_EQ(BST_UNCHECKED, BoxState(dialog)) << "greyed becomes unchecked";
-    testkit::ClickAt(Screen(kOnRudeLabel));
-    Sleep(200);
-    EXPECT_EQ(BST_CHECKED, BoxState(dialog));
-    testkit::ClickAt(Screen(kOnRudeLabel));
-    Sleep(200);
-    EXPECT_EQ(BST_UNCHECKED, BoxState(dialog));
+    HWND box = RudeBox(dialog);
+    ASSERT_TRUE(box);
+
+    // Greyed only ever comes from the stored setting: a click or Space turns
+    // it into unchecked and toggles unchecked and checked.
+    enum Way { LabelClick, BoxClick, BoxSpace };
+    const struct {
+        Way way;
+        const char *name;
+    } ways[] = {{LabelClick, "click on the label"}, {BoxClick, "click on the box"}, {BoxSpace, "Space on the box"}};
+    const LRESULT states[] = {BST_INDETERMINATE, BST_CHECKED, BST_UNCHECKED};
+    for (const auto &w : ways) {
+        for (LRESULT from : states) {
+            SCOPED_TRACE(testing::Message() << w.name << " from state " << from);
+            SendMessageW(box, BM_SETCHECK, from, 0);
+            if (w.way == LabelClick) {
+                testkit::ClickAt(Screen(kOnRudeLabel));
+            } else if (w.way == BoxClick) {
+                testkit::ClickAt(Screen(kOnRudeBox));
+            } else {
+                for (int tabs = 0; FocusOf(dialog) != box && tabs < 3; tabs++) {
+                    testkit::PressKey(VK_TAB);
+                    Sleep(100);
+                }
+                ASSERT_EQ(box, FocusOf(dialog));
+                testkit::PressKey(VK_SPACE);
+            }
+            Sleep(200);
+            EXPECT_EQ(from == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED, BoxState(dialog));
+        }
+    }
+    EXPECT_EQ(-1, p.Wait(0));
+    EXPECT_TRUE(install.Calls().empty());
     testkit::PressKey(VK_ESCAPE);
     EXPECT_EQ(0, p.Wait(10000));
 }
