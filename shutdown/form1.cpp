@@ -136,7 +136,27 @@ public:
     UINT downButton = 0;
     bool unloading = false;
     DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
+    bool acting = false;   // an action runs: its preparation, its call or its message
 
+    // One thing at a time: while an action runs or the dialog closes (and
+    // their messages are open), no click, key or Cancel starts anything.
+    bool Busy() const { return acting || unloading; }
+
+    void Act(PowerAction action)
+    {
+        if (Busy())
+            return;
+        acting = true;
+        RunPowerAction(action, *this);
+    }
+
+    void Close()
+    {
+        if (!Busy())
+            Unload();
+    }
+
+    HWND Window() override { return hwnd; }
     int RudeState() override { return (int)SendMessageW(rude, BM_GETCHECK, 0, 0); }
 
     void MoveOffScreen() override
@@ -255,11 +275,13 @@ public:
 
     void Click(int element)
     {
+        if (Busy())
+            return;
         int pic = PictureOf(element);
         if (pic >= 0) {
             shown[pic] = normal[pic];
             Invalidate(element);
-            RunPowerAction(kPictures[pic].action, *this);
+            Act(kPictures[pic].action);
         } else if (element == Label7) {
             ToggleRude();
         } else if (element == Label8) {
@@ -271,7 +293,7 @@ public:
 
     void ButtonDown(UINT button, POINT pt)
     {
-        if (downElement >= 0)
+        if (downElement >= 0 || Busy())
             return;
         downElement = HitTest(kElements, kElementCount, pt);
         downButton = button;
@@ -388,12 +410,12 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return GetFocus() == f.cancel ? MAKELRESULT(IDCANCEL, DC_HASDEFID) : 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDCANCEL)
-            f.Unload();
+            f.Close();
         else if (LOWORD(wp) == IDC_RUDE && HIWORD(wp) == BN_CLICKED)
             f.ToggleRude();
         return 0;
     case WM_CLOSE:
-        f.Unload();
+        f.Close();
         return 0;
     case WM_GETOBJECT:
         return AnswerGetObject(&f.accessible, hwnd, kAccView, wp, lp);
@@ -477,7 +499,7 @@ bool FormsPreTranslate(MSG *msg)
     if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
         for (const auto &k : kActionKeys) {
             if (msg->wParam == k.key) {
-                RunPowerAction(k.action, g_form1);
+                g_form1.Act(k.action);
                 return true;
             }
         }

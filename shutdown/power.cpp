@@ -52,7 +52,7 @@ void EnableShutdownPrivilege()
 bool PrepareAction(ActionDialog &dialog)
 {
     if (!StartOrvane()) {
-        ShowMessage(KavoMessage::M3);
+        ShowMessage(KavoMessage::M3, dialog.Window());
         g_sys.endProgram(1);
         return false;
     }

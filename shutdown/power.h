@@ -9,6 +9,7 @@ enum RudeState { kRudeUnchecked = 0, kRudeChecked = 1, kRudeGreyed = 2 };
 
 // What the main dialog offers to a running action.
 struct ActionDialog {
+    virtual HWND Window() = 0;           // owns the action's messages
     virtual int RudeState() = 0;         // 0, 1 or 2
     virtual void MoveOffScreen() = 0;    // to (-70000, -50000) twips
     virtual void Unload() = 0;           // closing starts Orvane once more

@@ -18,6 +18,11 @@ const RECT kHibernatePicture = {157, 192, 188, 223};
 const RECT kShutdownPicture = {100, 43, 131, 74};
 const RECT kLink = {16, 299, 105, 316};
 const POINT kOnHibernate = {172, 207};
+const POINT kOnShutdown = {115, 58};
+const POINT kOnRestartComputer = {172, 127};
+const POINT kOnRestartWindows = {55, 127};
+const POINT kOnStandby = {55, 207};
+const POINT kOnCancel = {176, 304};
 const POINT kOnBackground = {10, 100};
 const POINT kOnLink = {30, 307};
 const POINT kOnBackit = {5, 292};
@@ -262,6 +267,94 @@ TEST_F(Dialog, EscapeWithoutOrvaneShowsM4AndEnds)
               testkit::MessageBoxText(box));
     testkit::PressOk(box);
     EXPECT_EQ(0, p.Wait(10000));
+}
+
+TEST_F(Dialog, WhileAnActionsMessageIsOpenNothingElseStarts)
+{
+    // Without Orvane an action stops at M3 and closing at M4. While either
+    // is open, every other way of acting is tried: none may start anything
+    // or show a second message, and OK then ends the program as always.
+    const struct {
+        const char *name;
+        WORD key;
+        const wchar_t *text;
+        long exitCode;
+        std::vector<std::string> end;   // calls.log after OK
+    } cases[] = {
+        {"S, then M3", 'S',
+         L"Sorry, but the Orvane couldn't be launched. Your copy is damaged, download a new one at: "
+         L"http://www.orvane.com/kavo/download.html",
+         1, {"MessageBeep 0", "*", "EndProgram 1"}},
+        {"Escape, then M4", VK_ESCAPE,
+         L"Sorry, but the Orvane couldn't be launched. Your copy of Kavo is damaged, download a new one at: "
+         L"http://www.orvane.com/kavo/download.html",
+         0, {"MessageBeep 0", "*"}},
+    };
+    const struct {
+        const char *name;
+        POINT click;   // client point of the dialog, or {-1, -1} for the key
+        WORD key;
+    } tries[] = {
+        {"Shutdown tile", kOnShutdown, 0},
+        {"Restart computer tile", kOnRestartComputer, 0},
+        {"Restart Windows tile", kOnRestartWindows, 0},
+        {"Standby tile", kOnStandby, 0},
+        {"Hibernate tile", kOnHibernate, 0},
+        {"background", kOnBackground, 0},
+        {"key S", {-1, -1}, 'S'},
+        {"key C", {-1, -1}, 'C'},
+        {"key W", {-1, -1}, 'W'},
+        {"key D", {-1, -1}, 'D'},
+        {"key H", {-1, -1}, 'H'},
+        {"Cancel", kOnCancel, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install install(L"Kavo", /*marker=*/true, /*orvane=*/false);
+        Open(install);
+        testkit::PressKey(c.key);
+        HWND box = testkit::WaitForWindow(p.Pid(), L"#32770", L"Kavo - Error", 10000);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(c.text, testkit::MessageBoxText(box));
+        EXPECT_EQ(dialog, GetWindow(box, GW_OWNER)) << "the message belongs to the dialog";
+        EXPECT_FALSE(IsWindowEnabled(dialog));
+
+        // Moved aside, so that every part of the dialog can be clicked.
+        SetWindowPos(box, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(200);
+        RECT boxRect, dialogRect, overlap;
+        GetWindowRect(box, &boxRect);
+        GetWindowRect(dialog, &dialogRect);
+        ASSERT_FALSE(IntersectRect(&overlap, &boxRect, &dialogRect));
+        const auto calls = install.Calls();
+        ASSERT_EQ(2u, calls.size());
+        const int windows = VisibleWindows(p.Pid());
+
+        for (const auto &t : tries) {
+            SCOPED_TRACE(t.name);
+            if (t.key)
+                testkit::PressKey(t.key);
+            else
+                testkit::ClickAt(Screen(t.click));
+            Sleep(300);
+            EXPECT_EQ(calls, install.Calls());
+            EXPECT_EQ(windows, VisibleWindows(p.Pid())) << "no second message, no Help";
+            EXPECT_EQ(-1, p.Wait(0));
+        }
+        // A close from outside (the task bar) is no way around it either.
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        Sleep(300);
+        EXPECT_EQ(calls, install.Calls());
+        EXPECT_EQ(windows, VisibleWindows(p.Pid()));
+
+        testkit::PressOk(box);
+        EXPECT_EQ(c.exitCode, p.Wait(10000));
+        auto end = install.Calls();
+        ASSERT_EQ(c.end.size(), end.size());
+        for (size_t i = 0; i < end.size(); i++)
+            if (c.end[i] != "*")
+                EXPECT_EQ(c.end[i], end[i]);
+    }
 }
 
 TEST_F(Dialog, RudeBoxAndItsLabelToggleButNeverGrey)
