@@ -5,6 +5,7 @@
 #include "accessible.h"
 #include "messages.h"
 #include "module1.h"
+#include "picture.h"
 #include "power.h"
 #include "resource.h"
 #include "settings.h"
@@ -452,10 +453,10 @@ bool ShowForm1(HINSTANCE instance)
     if (!RegisterClassW(&wc))
         return false;
 
-    f.background = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_BACKGROUND));
+    f.background = LoadPicture(instance, IDB_BACKGROUND);
     for (int i = 0; i < kPictureCount; i++) {
-        f.normal[i] = LoadBitmapW(instance, MAKEINTRESOURCEW(kPictures[i].normal));
-        f.pressed[i] = LoadBitmapW(instance, MAKEINTRESOURCEW(kPictures[i].pressed));
+        f.normal[i] = LoadPicture(instance, kPictures[i].normal);
+        f.pressed[i] = LoadPicture(instance, kPictures[i].pressed);
         f.shown[i] = f.normal[i];
     }
     f.hand = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HANDPOINT));

@@ -3,6 +3,7 @@
 // check-box label and the ways of closing. Screenshots go to
 // <test build>/artifacts for people to look at.
 #include "install.h"
+#include "picture.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
     Image Tile(const Install &install, int id) const
     {
         HMODULE exe = LoadLibraryExW(install.Exe().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-        HBITMAP bmp = (HBITMAP)LoadImageW(exe, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        HBITMAP bmp = LoadPicture(exe, id);
         Image img = testkit::ImageOfBitmap(bmp);
         DeleteObject(bmp);
         FreeLibrary(exe);

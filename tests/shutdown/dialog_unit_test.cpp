@@ -1,6 +1,7 @@
 // The dialogs' own rules, in process: what a mouse move repaints, the link's
 // colours, and the system icon control.
 #include "form1_in_process.h"
+#include "picture.h"
 #include "record_calls.h"
 #include "resource.h"
 #include "settings.h"
@@ -32,8 +33,7 @@ Image PrintClient(HWND hwnd, const RECT &r)
 
 Image Resource(int id)
 {
-    HBITMAP bmp = (HBITMAP)LoadImageW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
-                                      LR_CREATEDIBSECTION);
+    HBITMAP bmp = LoadPicture(GetModuleHandleW(NULL), id);
     Image img = testkit::ImageOfBitmap(bmp);
     DeleteObject(bmp);
     return img;

@@ -1,5 +1,6 @@
 // The shipped exe's own resources, read back with the system's resource and
 // version functions.
+#include "picture.h"
 #include "resource.h"
 #include "testkit.h"
 
@@ -100,7 +101,7 @@ TEST_F(Resources, IconCursorAndPictures)
         {IDB_STAND2, 31, 31},       {IDB_HIBER1, 31, 31}, {IDB_HIBER2, 31, 31},
     };
     for (const auto &p : pictures) {
-        HBITMAP bmp = LoadBitmapW(exe, MAKEINTRESOURCEW(p.id));
+        HBITMAP bmp = LoadPicture(exe, p.id);
         BITMAP bm = {};
         ASSERT_TRUE(bmp) << "bitmap " << p.id;
         GetObjectW(bmp, sizeof bm, &bm);
@@ -108,6 +109,8 @@ TEST_F(Resources, IconCursorAndPictures)
         EXPECT_EQ(p.height, bm.bmHeight) << "bitmap " << p.id;
         DeleteObject(bmp);
     }
+    EXPECT_FALSE(LoadPicture(exe, IDB_HIBER2 + 1)) << "no such picture";
+    EXPECT_FALSE(LoadPicture(exe, 1)) << "the icon's id holds no picture";
 }
 
 TEST_F(Resources, PressedTilesAreDarkerThanNormalOnes)
@@ -115,7 +118,7 @@ TEST_F(Resources, PressedTilesAreDarkerThanNormalOnes)
     const int pairs[][2] = {{IDB_SHUT1, IDB_SHUT2}, {IDB_REST1, IDB_REST2}, {IDB_DOS1, IDB_DOS2},
                             {IDB_STAND1, IDB_STAND2}, {IDB_HIBER1, IDB_HIBER2}};
     auto brightness = [&](int id) {
-        HBITMAP bmp = LoadBitmapW(exe, MAKEINTRESOURCEW(id));
+        HBITMAP bmp = LoadPicture(exe, id);
         testkit::Image img = testkit::ImageOfBitmap(bmp);
         DeleteObject(bmp);
         long sum = 0;

@@ -29,15 +29,6 @@ def dib_rows_24(pixels, w, h):
     return bytes(out)
 
 
-def write_bmp(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    data = dib_rows_24(pixels, w, h)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    head = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    with open(path, 'wb') as f:
-        f.write(head + info + data)
-
-
 def and_mask(mask, w, h):
     """1 = transparent. Bottom-up, rows padded to 4 bytes."""
     out = bytearray()
@@ -89,6 +80,94 @@ def write_icon_file(path, kind, images):
         blobs += dib
     with open(path, 'wb') as f:
         f.write(head + entries + blobs)
+
+
+# Compact pictures (.pic), decoded by shutdown/picture.cpp into a DIB section:
+#   width, height: 16-bit little-endian; then one range-coded stream of the
+#   pixels, rows top-down, each pixel blue, green, red. Each sample is coded
+#   as its difference (mod 256) from the median predictor of its left, upper
+#   and upper-left neighbours, in eight adaptive binary decisions (a bit tree),
+#   the tree chosen by channel and by the size of the previous difference.
+# Any change here must be made to the decoder too.
+PROB_BITS, MOVE_BITS = 15, 4
+BUCKETS = 4
+
+
+class RangeEncoder:
+    def __init__(self):
+        self.low, self.range, self.cache, self.pending, self.out = 0, 0xFFFFFFFF, 0, 1, bytearray()
+
+    def _shift(self):
+        if self.low < 0xFF000000 or self.low >= 1 << 32:
+            carry, byte = self.low >> 32, self.cache
+            while True:
+                self.out.append((byte + carry) & 0xFF)
+                byte = 0xFF
+                self.pending -= 1
+                if not self.pending:
+                    break
+            self.cache = (self.low >> 24) & 0xFF
+        self.pending += 1
+        self.low = (self.low & 0x00FFFFFF) << 8
+
+    def bit(self, probs, i, bit):
+        p = probs[i]
+        bound = (self.range >> PROB_BITS) * p
+        if bit:
+            self.low += bound
+            self.range -= bound
+            probs[i] = p - (p >> MOVE_BITS)
+        else:
+            self.range = bound
+            probs[i] = p + (((1 << PROB_BITS) - p) >> MOVE_BITS)
+        while self.range < 1 << 24:
+            self.range = (self.range << 8) & 0xFFFFFFFF
+            self._shift()
+
+    def finish(self):
+        for _ in range(5):
+            self._shift()
+        return bytes(self.out)
+
+
+def median_prediction(a, b, c):
+    if c >= max(a, b):
+        return min(a, b)
+    if c <= min(a, b):
+        return max(a, b)
+    return a + b - c
+
+
+def bucket(difference):
+    d = min(difference, 256 - difference)
+    return 0 if d == 0 else 1 if d == 1 else 2 if d <= 3 else 3
+
+
+def write_pic(path, pixels):
+    h, w = len(pixels), len(pixels[0])
+    bgr = [[(p[2], p[1], p[0]) for p in row] for row in pixels]
+    probs = [[1 << (PROB_BITS - 1)] * 256 for _ in range(3 * BUCKETS)]
+    rc = RangeEncoder()
+    for y in range(h):
+        left_blue = 0   # difference of the blue sample to the left
+        for x in range(w):
+            previous = left_blue
+            for ch in range(3):
+                a = bgr[y][x - 1][ch] if x else (bgr[y - 1][x][ch] if y else 0)
+                b = bgr[y - 1][x][ch] if y else a
+                c = bgr[y - 1][x - 1][ch] if x and y else b
+                d = (bgr[y][x][ch] - median_prediction(a, b, c)) & 0xFF
+                tree = probs[ch * BUCKETS + bucket(previous)]
+                node = 1
+                for i in range(7, -1, -1):
+                    bit = (d >> i) & 1
+                    rc.bit(tree, node, bit)
+                    node = node * 2 + bit
+                previous = d
+                if ch == 0:
+                    left_blue = d
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<HH', w, h) + rc.finish())
 
 
 # ---------------------------------------------------------------- drawing
@@ -237,11 +316,11 @@ HAND = [
 def main():
     os.makedirs(OUT, exist_ok=True)
     bg = background()
-    write_bmp(os.path.join(OUT, 'background.bmp'), bg)
+    write_pic(os.path.join(OUT, 'background.pic'), bg)
     for name, colour, symbol, (left, top) in TILES:
         for look, pressed in (('1', False), ('2', True)):
             px, mask = tile(colour, symbol, pressed)
-            write_bmp(os.path.join(OUT, name + look + '.bmp'), on_background(px, mask, bg, left, top))
+            write_pic(os.path.join(OUT, name + look + '.pic'), on_background(px, mask, bg, left, top))
 
     # Window icon: the Shutdown tile, 16 x 16 in 24 bits and 32 x 32 in 256 colours.
     small, small_mask = tile((226, 38, 38), power_symbol, False, 16)
