@@ -7,12 +7,14 @@
 //
 // One StandInHost exists at a time per process: the plug-in's routines carry
 // no context, so they reach the host through a global.
+//
+// This header is what a test or tool sees. What the host keeps for itself
+// (its objects, the routine table, the handlers, the loaded module) lives in
+// host_state.h and is reached only through the functions below.
 #pragma once
 #include "records.h"
 
 #include <initializer_list>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,20 +65,31 @@ struct HostPictureCall {
     uint32_t option;
 };
 
+// The resolver handed to REALPluginMain: the routines of the current host.
+extern "C" void *PLUGIN_CALL StandInResolve(const char *routineName);
+
+struct HostState;
+
 class StandInHost {
 public:
     StandInHost();
     ~StandInHost();
     StandInHost(const StandInHost &) = delete;
     StandInHost &operator=(const StandInHost &) = delete;
+    // The host alive now, or null.
+    static StandInHost *Current();
 
     // --- Loading -----------------------------------------------------------
     // Routines named here are not offered (the resolver answers null); call
     // before loading, or later to take one away from then on.
     void Withhold(const char *routineName);
     void Offer(const char *routineName);
-    // LoadLibrary + REALPluginMain. False when the DLL or its entry is missing.
-    bool Load(const wchar_t *dllPath);
+    // LoadLibrary + REALPluginMain, handing the plug-in `resolver` (a test may
+    // pass one that watches some routines and forwards to StandInResolve).
+    // False when the DLL or its entry is missing. The host frees the DLL last.
+    bool Load(const wchar_t *dllPath, HostResolver resolver = StandInResolve);
+    // The loaded DLL, or null.
+    HMODULE Module() const;
     // The same with an entry point linked into the test exe.
     typedef void (PLUGIN_CALL *PluginMain)(HostResolver);
     void Start(PluginMain pluginMain);
@@ -87,6 +100,8 @@ public:
     HostClass *FindClass(const char *name);
     // Lookups of a routine name through the resolver.
     int Lookups(const char *routineName);
+    // Every routine name looked up so far, once each.
+    std::vector<std::string> LookedUp() const;
     // Calls the plug-in made to a routine (counted while it was offered).
     int Calls(const char *routineName);
     // Routines the plug-in asked for that this host does not know.
@@ -110,6 +125,7 @@ public:
     // OnClose, OnDestroy, block checks; the control is freed.
     void Destroy(HostControl *control);
     std::vector<HostControl *> controls;
+    HostControl *FindControl(HostInstance instance);
     template <class T> T *Data(HostControl *c) { return reinterpret_cast<T *>(c->block + c->cls->definition->dataOffset); }
 
     void SetBounds(HostControl *c, int left, int top, int width, int height);
@@ -129,6 +145,11 @@ public:
     bool DrawInto(HostControl *c);
     // A pixel of the canvas at window coordinates; CLR_INVALID outside.
     COLORREF Pixel(HostControl *c, int x, int y);
+    // A graphics over the control's canvas, as REALGetControlGraphics hands
+    // out, and its release with the checks of the context's state. For
+    // benchmarks that time the plug-in's drawing without the host's part.
+    HostObject NewGraphics(HostControl *c);
+    void ReleaseGraphics(HostObject graphics);
     // Graphics objects handed out by REALGetControlGraphics and not yet released.
     int outstandingGraphics = 0;
     std::vector<HostPictureCall> pictureCalls;
@@ -167,6 +188,8 @@ public:
     bool GetBoolean(HostControl *c, const char *property, bool *value);
     // String property as text; the getter's lock is released again.
     bool GetText(HostControl *c, const char *property, std::string *text);
+    // The class's row of that name, or null.
+    const PropertyDefinition *FindProperty(HostControl *c, const char *name);
     // Method by its declaration; every argument is a 32-bit value. False when
     // the row is missing or its function is null.
     bool CallMethod(HostControl *c, const char *declaration, std::initializer_list<intptr_t> args,
@@ -197,42 +220,17 @@ public:
     // Objects not at their baseline, described; empty when balanced.
     std::vector<std::string> Imbalances();
 
-    // Answers of the plug-in-facing routines.
-    std::string defaultFont = "System";
-    int defaultFontSize = 12;
-    std::string defaultCaption = "Untitled";
-    int charset = DEFAULT_CHARSET;
-    // "PluginInterpretConstantValue": a text found here is replaced.
-    std::map<std::string, std::string> constants;
+    // --- What the host answers the plug-in ------------------------------------------------
+    // PluginDefaultControlFont, ...FontSize, ...Caption, REALGetWin32Charset
+    // (defaults "System", 12, "Untitled", DEFAULT_CHARSET).
+    void SetDefaultFont(const char *name);
+    void SetDefaultFontSize(int size);
+    void SetDefaultCaption(const char *caption);
+    void SetCharset(int charset);
+    // "PluginInterpretConstantValue" replaces `text` with `value`.
+    void SetConstant(const char *text, const char *value);
 
-    // --- Internals shared with the routine implementations -----------------------------------
-    struct Object;
-    Object *FindObject(const void *p);
-    Object *NewObject(int kind, size_t size);
-    HostControl *FindControl(HostInstance instance);
-    HostString MakeString(const char *text, int length, int hostLocks);
-    void Count(const char *routine);
-    void Error(const std::string &what);
-    void ReleaseGraphics(Object *g);
-    HostObject NewGraphics(HostControl *c);
-    bool CallDraw(HostControl *c, DrawProc proc);
-    const PropertyDefinition *FindProperty(HostControl *c, const char *name);
-    void AfterSet(HostControl *c, const PropertyDefinition *p);
-    const EventDefinition *FindEventById(int id, HostClass **cls);
-
-    std::map<const void *, Object *> objects;
-    std::set<std::string> withheld;
-    std::map<std::string, int> lookups;
-    std::map<std::string, int> calls;
-    // (control or null, event name) -> Boolean result
-    std::map<std::pair<HostControl *, std::string>, bool> handlers;
-    HMODULE library = NULL;
-    int eventSlots = 0;                       // events registered so far
-    std::map<int, std::pair<HostClass *, int>> eventsById;   // id -> class, row
-    HostControl *DeliverEvent(int slot, HostInstance instance, int x, int y, bool hasXY, bool *result);
+private:
+    friend struct HostState;
+    HostState *state_;
 };
-
-extern StandInHost *g_standInHost;
-
-// The resolver handed to REALPluginMain.
-extern "C" void *PLUGIN_CALL StandInResolve(const char *routineName);

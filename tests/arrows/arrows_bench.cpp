@@ -65,13 +65,12 @@ int main()
             // The idle step must borrow the control's graphics from the host;
             // what that costs in this stand-in host, on its own.
             const double borrow = testkit::MedianMicroseconds([&] {
-                host.ReleaseGraphics(host.FindObject(host.NewGraphics(c)));
+                host.ReleaseGraphics(host.NewGraphics(c));
             });
             printf("%-20s %-10s %7s %12.3f   (the stand-in host's graphics, borrowed and released)\n", "", "of which",
                    "", borrow);
         }
-        StandInHost::Object *o = host.FindObject(graphics);
-        host.ReleaseGraphics(o);
+        host.ReleaseGraphics(graphics);
         host.Destroy(c);
     }
     printf("goal (each ratio at most 2): %s\n", allWithinGoal ? "met" : "not met");

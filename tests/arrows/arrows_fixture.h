@@ -136,7 +136,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str()));
-        InstallHooks(host.library);
+        InstallHooks(host.Module());
     }
 
     // Faults the host noticed and locks left unbalanced, as one text.

@@ -17,7 +17,7 @@ static LockRoutine Real(const char *name)
 
 static void Watch(const char *name, void *object)
 {
-    if (object && g_standInHost && g_standInHost->Locks(object) <= 0)
+    if (object && StandInHost::Current() && StandInHost::Current()->Locks(object) <= 0)
         g_deadObjectUses.push_back(std::string(name) + " on an object whose last lock was already gone");
 }
 
@@ -70,11 +70,7 @@ void BevelTest::SetUp()
 
 void BevelTest::StartPlugin()
 {
-    host.library = LoadLibraryW(testkit::ShipFile(L"plugin/pavo100.dll").c_str());
-    ASSERT_NE(nullptr, host.library);
-    auto main = reinterpret_cast<StandInHost::PluginMain>(GetProcAddress(host.library, "REALPluginMain"));
-    ASSERT_NE(nullptr, reinterpret_cast<void *>(main));
-    main(WatchingResolve);
+    ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str(), WatchingResolve));
 }
 
 std::vector<std::string> BevelTest::Events(HostControl *c)

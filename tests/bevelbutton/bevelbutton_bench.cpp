@@ -65,7 +65,7 @@ bool Measure(const char *look, bool *withinGoal)
     const double noIcon = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
     printf("%-8s %-8s %12.3f %12.3f %7.2f   (raised, without the icon the host draws)\n", look, "no icon", noIcon,
            system, noIcon / system);
-    host.ReleaseGraphics(host.FindObject(graphics));
+    host.ReleaseGraphics(graphics);
     host.Destroy(c);
     for (const std::string &e : host.errors)
         printf("host: %s\n", e.c_str());

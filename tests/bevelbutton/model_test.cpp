@@ -32,9 +32,9 @@ using Strings = std::vector<std::string>;
 
 TEST_F(BevelTest, FreshButtonTakesTheHostDefaults)
 {
-    host.defaultCaption = "Untitled";
-    host.defaultFont = "Geneva";
-    host.defaultFontSize = 11;
+    host.SetDefaultCaption("Untitled");
+    host.SetDefaultFont("Geneva");
+    host.SetDefaultFontSize(11);
     HostControl *c = Button(10, 10, 60, 22);
     BevelButtonData *d = D(c);
     EXPECT_EQ("Untitled", Caption(c));
@@ -65,7 +65,7 @@ TEST_F(BevelTest, FreshButtonTakesTheHostDefaults)
 
 TEST_F(BevelTest, SmallSystemDefaultFontTurnsOnPointSizing)
 {
-    host.defaultFont = "smallsystem";
+    host.SetDefaultFont("smallsystem");
     HostControl *c = Button(0, 0, 60, 22);
     EXPECT_TRUE(D(c)->smallSystemFont);
     std::string font;
@@ -114,8 +114,8 @@ TEST_F(BevelTest, AnyFontNameClearsSmallSystemSizingFirst)
     EXPECT_FALSE(D(c)->smallSystemFont);
     // Placing a new button in the editor reloads the defaults and leaves the sizing alone.
     host.SetObject(c, "TextFont", host.NewString("SmallSystem"));
-    host.defaultFont = "Tahoma";
-    host.defaultFontSize = 9;
+    host.SetDefaultFont("Tahoma");
+    host.SetDefaultFontSize(9);
     host.PlacedInEditor(c);
     std::string font;
     host.GetText(c, "TextFont", &font);
@@ -235,7 +235,7 @@ TEST_F(BevelTest, AssigningTheHeldIconAgainKeepsItAlive)
 
 TEST_F(BevelTest, AssigningTheHeldFontNameAgainKeepsItAlive)
 {
-    host.defaultFont = "Tahoma";
+    host.SetDefaultFont("Tahoma");
     HostControl *c = Button(0, 0, 60, 22);
     HostString held = D(c)->textFont;
     ASSERT_EQ(1, host.Locks(held));

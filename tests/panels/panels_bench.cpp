@@ -55,7 +55,7 @@ int main()
         RECT r = {0, 0, s.width, s.height};
         HDC dc = c->canvas.dc;
         double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
-        host.ReleaseGraphics(host.FindObject(graphics));
+        host.ReleaseGraphics(graphics);
         printf("%-32s %12.2f %16.2f %7.2f\n", s.label, control, system, control / system);
         if (s.picture)
             printf("%-32s %12.2f   (the stand-in host's drawPicturePrimitive alone)\n", "  host picture drawing",

@@ -181,8 +181,8 @@ TEST_F(InProcess, EveryOptionalRoutineWithheldGivesItsNeutralResultAndIsAskedFor
     HostString text = host.NewString("#k");
     HostObject picture = host.NewPicture(7, 5, RGB(1, 2, 3));
     HostObject receiver = host.NewReceiver(true);
-    host.constants["#k"] = "shown";
-    host.charset = 77;
+    host.SetConstant("#k", "shown");
+    host.SetCharset(77);
     host.HandleEvent(placard, "MouseDown", true);
     int mouseDownId = placard->cls->definition->events[0].eventId;
 

@@ -203,7 +203,7 @@ TEST_F(ShippedPlugin, BevelButtonStartsFromTheHostDefaultsAndGivesThemBack)
     } cases[] = {{"System", false}, {"SmallSystem", true}, {"smallsystem", true}, {"SmallSystemX", false}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.font);
-        host.defaultFont = k.font;
+        host.SetDefaultFont(k.font);
         HostControl *c = host.Create("BevelButton", 0, 0);
         BevelButtonData *d = host.Data<BevelButtonData>(c);
         std::string text;
@@ -225,14 +225,14 @@ TEST_F(ShippedPlugin, BevelButtonStartsFromTheHostDefaultsAndGivesThemBack)
 
         // Placed in the editor: the font and size are the host's again, the
         // small-font sizing is left as it was.
-        host.defaultFont = "Geneva";
-        host.defaultFontSize = 9;
+        host.SetDefaultFont("Geneva");
+        host.SetDefaultFontSize(9);
         host.PlacedInEditor(c);
         EXPECT_TRUE(host.GetText(c, "TextFont", &text));
         EXPECT_EQ("Geneva", text);
         EXPECT_EQ(9, d->textSize);
         EXPECT_EQ(k.small, d->smallSystemFont != 0);
-        host.defaultFontSize = 12;
+        host.SetDefaultFontSize(12);
         host.Destroy(c);
         EXPECT_EQ("", Problems());
     }
@@ -363,8 +363,8 @@ TEST(HostWithAllRoutines, EachRoutineIsLookedUpAtMostOnce)
     ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str()));
     ExerciseEveryClass(host);
     ExerciseEveryClass(host);
-    for (const auto &l : host.lookups)
-        EXPECT_EQ(1, l.second) << l.first;
+    for (const std::string &name : host.LookedUp())
+        EXPECT_EQ(1, host.Lookups(name.c_str())) << name;
     EXPECT_GT(host.Lookups("REALLockString"), 0) << "the exercise uses the lock routines";
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_TRUE(host.Imbalances().empty()) << host.Imbalances().front();
