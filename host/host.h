@@ -226,6 +226,9 @@ public:
     void SetDefaultFont(const char *name);
     void SetDefaultFontSize(int size);
     void SetDefaultCaption(const char *caption);
+    std::string DefaultFont() const;
+    int DefaultFontSize() const;
+    std::string DefaultCaption() const;
     void SetCharset(int charset);
     // "PluginInterpretConstantValue" replaces `text` with `value`.
     void SetConstant(const char *text, const char *value);

@@ -359,5 +359,8 @@ int StandInHost::Calls(const char *routineName)
 void StandInHost::SetDefaultFont(const char *name) { state_->defaultFont = name; }
 void StandInHost::SetDefaultFontSize(int size) { state_->defaultFontSize = size; }
 void StandInHost::SetDefaultCaption(const char *caption) { state_->defaultCaption = caption; }
+std::string StandInHost::DefaultFont() const { return state_->defaultFont; }
+int StandInHost::DefaultFontSize() const { return state_->defaultFontSize; }
+std::string StandInHost::DefaultCaption() const { return state_->defaultCaption; }
 void StandInHost::SetCharset(int charset) { state_->charset = charset; }
 void StandInHost::SetConstant(const char *text, const char *value) { state_->constants[text] = value; }

@@ -387,7 +387,7 @@ bool BuildReference(StandInHost &host, bool xp, const std::wstring &docsFolder, 
          "enumeration entry means) or the controls, never this file. `make test` fails when it is out of date.\n\n"
          "Defaults are read from a freshly created instance. Where a control takes a default from its host, the "
          "stand-in host's answers show: caption \"" +
-         host.defaultCaption + "\", font \"" + host.defaultFont + "\" at " + Format("%d", host.defaultFontSize) +
+         host.DefaultCaption() + "\", font \"" + host.DefaultFont() + "\" at " + Format("%d", host.DefaultFontSize()) +
          " points.\n\n"
          "Events with coordinates receive them as the Events lists say, measured by pressing each control.\n\n"
          "## Index\n\n" +
