@@ -12,28 +12,27 @@ static DWORD WINAPI FakeGetTickCount()
     return g_fakeTicks;
 }
 
+// An object the plug-in made, counted when it was made.
+template <class T> static T Counted(T made)
+{
+    if (made)
+        g_gdiCounts.created++;
+    return made;
+}
+
 static HPEN WINAPI CountingCreatePen(int style, int width, COLORREF colour)
 {
-    HPEN pen = CreatePen(style, width, colour);
-    if (pen)
-        g_gdiCounts.created++;
-    return pen;
+    return Counted(CreatePen(style, width, colour));
 }
 
 static HBRUSH WINAPI CountingCreateSolidBrush(COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (brush)
-        g_gdiCounts.created++;
-    return brush;
+    return Counted(CreateSolidBrush(colour));
 }
 
 static HRGN WINAPI CountingCreateRectRgn(int left, int top, int right, int bottom)
 {
-    HRGN region = CreateRectRgn(left, top, right, bottom);
-    if (region)
-        g_gdiCounts.created++;
-    return region;
+    return Counted(CreateRectRgn(left, top, right, bottom));
 }
 
 static BOOL WINAPI CountingDeleteObject(HGDIOBJ object)
@@ -48,6 +47,7 @@ void InstallHooks(HMODULE plugin)
 {
     g_fakeTicks = 0x10000;
     g_gdiCounts = GdiCounts();
+    using testkit::PatchImport;
     ASSERT_TRUE(PatchImport(plugin, "KERNEL32.dll", "GetTickCount", (void *)FakeGetTickCount));
     PatchImport(plugin, "GDI32.dll", "CreatePen", (void *)CountingCreatePen);
     PatchImport(plugin, "GDI32.dll", "CreateSolidBrush", (void *)CountingCreateSolidBrush);

@@ -1,11 +1,8 @@
-// Shared by the arrow controls' tests: the shipped pavo100.dll in a fresh
-// stand-in host, pixel pictures written as text, a clock the test moves by
+// Shared by the arrow controls' tests: the shipped-host fixture with the
+// plug-in's clock and GDI calls hooked, pixel pictures written as text, a clock the test moves by
 // hand, and counts of the GDI objects the plug-in creates and deletes.
 #pragma once
-#include "host.h"
-#include "testkit.h"
-
-#include <gtest/gtest.h>
+#include "shipped_host.h"
 
 #include <map>
 #include <string>
@@ -79,38 +76,6 @@ inline std::string CompareArt(StandInHost &host, HostControl *c, int left, int t
     return out;
 }
 
-// Points the import of one function of `module` at `replacement`; answers
-// the previous target, or null when the module does not import it.
-inline void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement)
-{
-    auto base = reinterpret_cast<BYTE *>(module);
-    auto dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
-    auto nt = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir.VirtualAddress)
-        return nullptr;
-    for (auto imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + dir.VirtualAddress); imp->Name; imp++) {
-        if (lstrcmpiA(reinterpret_cast<char *>(base + imp->Name), dllName) != 0 || !imp->OriginalFirstThunk)
-            continue;
-        auto names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + imp->OriginalFirstThunk);
-        auto slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + imp->FirstThunk);
-        for (; names->u1.AddressOfData; names++, slots++) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            auto byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
-            if (strcmp(reinterpret_cast<char *>(byName->Name), function) != 0)
-                continue;
-            void *previous = reinterpret_cast<void *>(slots->u1.Function);
-            DWORD protect;
-            VirtualProtect(&slots->u1.Function, sizeof(void *), PAGE_READWRITE, &protect);
-            slots->u1.Function = reinterpret_cast<uintptr_t>(replacement);
-            VirtualProtect(&slots->u1.Function, sizeof(void *), protect, &protect);
-            return previous;
-        }
-    }
-    return nullptr;
-}
-
 // The clock the plug-in reads once the fixture has patched its GetTickCount.
 extern DWORD g_fakeTicks;
 
@@ -129,33 +94,12 @@ void InstallHooks(HMODULE plugin);
 const HostRect kOddRects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
                               {32760, 32760, 32767, 32767}};
 
-class ArrowsTest : public testing::Test {
+class ArrowsTest : public ShippedHost {
 protected:
-    StandInHost host;
-
     void SetUp() override
     {
-        ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str()));
+        ASSERT_NO_FATAL_FAILURE(ShippedHost::SetUp());
         InstallHooks(host.Module());
-    }
-
-    // Faults the host noticed and locks left unbalanced, as one text.
-    std::string Problems()
-    {
-        std::string out;
-        for (const auto &e : host.errors)
-            out += "error: " + e + "\n";
-        for (const auto &e : host.Imbalances())
-            out += "imbalance: " + e + "\n";
-        return out;
-    }
-
-    std::vector<std::string> EventNames()
-    {
-        std::vector<std::string> out;
-        for (const HostEventCall &e : host.events)
-            out.push_back(e.name);
-        return out;
     }
 };
 

@@ -93,7 +93,6 @@ TEST_F(LittleArrowsXpTest, ThemedLooksAreTheSpinThemesParts)
 // one round of every look first, so that only what the drawings leave counts.
 TEST_F(LittleArrowsXpTest, NoGdiObjectLeftAfter20000ThemedDraws)
 {
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = host.Create("LittleArrows", 0, 0);
     auto draw = [&](int i) {
         host.Data<int32_t>(c)[1] = i % 3;   // pressedPart
@@ -102,12 +101,9 @@ TEST_F(LittleArrowsXpTest, NoGdiObjectLeftAfter20000ThemedDraws)
     };
     for (int i = 0; i < 12; i++)
         draw(i);
-    const DWORD before = testkit::GdiObjectsInUse();
     // Fewer than the classic 100,000: Wine's theme drawing is slow enough to
     // take this past the test time limit.
-    for (int i = 0; i < 20000; i++)
-        draw(i);
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(20000, draw));
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

@@ -1,6 +1,7 @@
 // ChasingArrows through the stand-in host and the shipped DLL: each frame
-// against the frame table drawn here with plain GDI calls, the design's own
-// example, the idle advance and when it stops, and the background colour.
+// against the frame table drawn here with plain GDI calls, frame 0's heads
+// at known points, the idle advance and when it stops, and the background
+// colour.
 #include "arrows_fixture.h"
 
 #include "controls/chasingarrows.h"
@@ -9,7 +10,7 @@ using namespace arrows;
 
 namespace {
 
-// The eight frames as the design lists them: head A, C, B, then the shaft.
+// The eight frames, as points in the 16 x 16 square: head A, C, B, then the shaft.
 const std::vector<std::vector<int>> kFrames = {
     {11, 7, 15, 7, 14, 9, 5, 3, 6, 2, 9, 2, 11, 3, 13, 6, 13, 9},
     {11, 8, 14, 9, 12, 11, 7, 2, 9, 2, 11, 3, 13, 6, 12, 11},
@@ -21,7 +22,7 @@ const std::vector<std::vector<int>> kFrames = {
     {1, 11, 4, 9, 2, 8, 12, 11, 10, 12, 8, 13, 6, 13, 4, 12, 3, 10, 2, 8},
 };
 
-// The frame drawn into a 16 x 16 DIB with the calls the design names: the
+// The frame drawn into a 16 x 16 DIB with the calls the control makes: the
 // square filled, the head as a black polygon A, B, C, the shaft with
 // MoveToEx and LineTo, then the same turned half a circle.
 std::vector<COLORREF> ReferenceFrame(int frame, COLORREF background)
@@ -106,9 +107,10 @@ TEST_F(ChasingArrowsTest, EachFrameIsTheTableAndItsHalfTurnedTwin)
     EXPECT_EQ("", Problems());
 }
 
-// The design's example: frame 0 at (100, 50) has its heads' corners at
-// (111,57), (114,59), (115,57) and (104,58), (101,56), (100,58).
-TEST_F(ChasingArrowsTest, FrameZeroHeadsAtTheDesignsExample)
+// Frame 0 of a control at (100, 50) has its heads' corners at (111,57),
+// (114,59), (115,57) and (104,58), (101,56), (100,58): the frame table moved
+// to the control's place.
+TEST_F(ChasingArrowsTest, FrameZeroAtOneHundredFiftyHasItsHeadsOnTheirCorners)
 {
     HostControl *c = Make(100, 50);
     host.Fill(c, kUntouched);
@@ -222,16 +224,13 @@ TEST_F(ChasingArrowsTest, OddRectanglesDrawSafely)
 
 TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000Draws)
 {
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Make();
-    const DWORD before = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         if (i % 2)
             host.Idle(c);
         else
             host.Redraw(c);
-    }
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }));
     EXPECT_EQ(100000, g_gdiCounts.created);
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());

@@ -256,9 +256,7 @@ TEST_F(DisclosureTriangleTest, OddRectanglesDrawSafely)
 TEST_F(DisclosureTriangleTest, NoGdiObjectLeftAfter100000Draws)
 {
     HostControl *c = Make();
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
-    const DWORD before = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         const int look = i % 4;
         host.Data<uint8_t>(c)[4] = look & 1;
         if (look == 2)
@@ -266,8 +264,7 @@ TEST_F(DisclosureTriangleTest, NoGdiObjectLeftAfter100000Draws)
         host.Redraw(c);
         if (look == 2)
             host.MouseUp(c, 60, 60);
-    }
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }));
     EXPECT_GT(g_gdiCounts.created, 100000);
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());

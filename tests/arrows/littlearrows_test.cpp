@@ -325,15 +325,12 @@ TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
 
 TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000Draws)
 {
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Make();
-    const DWORD before = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         Data(c)->pressedPart = i % 3;
         host.SetEnabled(c, i % 4 != 3);
         host.Redraw(c);
-    }
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }));
     EXPECT_GT(g_gdiCounts.created, 100000);
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());

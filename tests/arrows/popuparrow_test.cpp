@@ -195,12 +195,9 @@ TEST_F(PopupArrowTest, DisabledArrowStillHandsThePressToTheUser)
 TEST_F(PopupArrowTest, NoGdiObjectLeftAfter100000Draws)
 {
     HostControl *c = host.Create("PopupArrow", 0, 0);
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
-    const DWORD before = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         host.SetInteger(c, "Facing", i % 10);   // 8 and 9 draw nothing
-    }
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }));
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

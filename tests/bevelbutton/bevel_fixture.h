@@ -1,43 +1,26 @@
-// A stand-in host with pavo100 loaded, bevel buttons made through it, and
-// the checks every bevel button test ends with: no host error, every lock
-// back where it started, no lock taken or dropped on an object that had
-// already lost its last lock (the host would have freed it).
+// Bevel buttons made through the shipped-host fixture, whose plug-in is
+// handed the watching resolver: besides host errors and imbalances, every
+// test ends with no lock taken or dropped on an object that had already lost
+// its last lock (the host would have freed it).
 #pragma once
 #include "controls/bevelbutton.h"
-#include "host.h"
-#include "testkit.h"
-
-#include <gtest/gtest.h>
+#include "shipped_host.h"
 
 #include <string>
 #include <vector>
 
 namespace bevel {
 
-// Lock and unlock calls the plug-in made on objects that had no lock left.
-extern std::vector<std::string> g_deadObjectUses;
+using namespace hostkit;
 
-// The resolver handed to the plug-in: the stand-in host's, with its four
-// lock routines watched.
-extern "C" void *PLUGIN_CALL WatchingResolve(const char *routineName);
-
-// The host's own lock routines, for a test that plays the part of the
-// program holding an object.
-void TestLockString(HostString s);
-void TestUnlockString(HostString s);
-void TestLockObject(HostObject o);
-void TestUnlockObject(HostObject o);
-
-testkit::Image CanvasImage(HostControl *c);
-
-class BevelTest : public testing::Test {
+class BevelTest : public ShippedHost {
 protected:
-    StandInHost host;
-
-    // Loads the shipped DLL with the watching resolver. In-process tests
-    // override it.
-    void SetUp() override;
-    virtual void StartPlugin();
+    BevelTest() { resolver = WatchingResolve; }
+    void SetUp() override
+    {
+        ShippedHost::SetUp();
+        ASSERT_NE(nullptr, host.FindClass("BevelButton"));
+    }
 
     HostControl *Button(int left, int top, int width, int height)
     {
@@ -53,12 +36,6 @@ protected:
         host.GetText(c, "Caption", &s);
         return s;
     }
-    std::vector<std::string> Events(HostControl *c);
-
-    // Host errors, lock imbalances and uses of dead objects, as one text.
-    std::string Problems();
-    // The same without the imbalances, for a check while buttons still hold things.
-    std::string Faults();
 };
 
 }  // namespace bevel

@@ -1,6 +1,5 @@
 #include "draw_support.h"
 
-#include <stdio.h>
 #include <string.h>
 
 namespace bevel {
@@ -95,35 +94,14 @@ SIZE CaptionSize(const FontSpec &f, const char *stripped)
 
 // The image in a DIB section and back, so that GDI can paint on it.
 struct DibCanvas {
+    testkit::Dib dib;
     HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    DWORD *bits;
     Image *image;
-    explicit DibCanvas(Image *img) : image(img)
+    explicit DibCanvas(Image *img) : dib(img->width, img->height), dc(dib.Dc()), image(img)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = img->width;
-        bi.bmiHeader.biHeight = -img->height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void *p = nullptr;
-        bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &p, NULL, 0);
-        bits = static_cast<DWORD *>(p);
-        memcpy(bits, img->pixels.data(), img->pixels.size() * 4);
-        dc = CreateCompatibleDC(NULL);
-        old = SelectObject(dc, bitmap);
+        memcpy(dib.Bits(), img->pixels.data(), img->pixels.size() * 4);
     }
-    ~DibCanvas()
-    {
-        GdiFlush();
-        for (size_t i = 0; i < image->pixels.size(); i++)
-            image->pixels[i] = bits[i] & 0xFFFFFF;
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
+    ~DibCanvas() { *image = dib.Read(); }
 };
 
 void PaintOverlay(Image *image, const Overlay &o)
@@ -165,34 +143,6 @@ void PaintTriangle(Image *image, POINT a, POINT b, POINT c)
     HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
     Polygon(canvas.dc, p, 3);
     SelectObject(canvas.dc, old);
-}
-
-std::string Differences(const Image &got, const Image &want, const std::string &name, const RECT *only)
-{
-    if (got.width != want.width || got.height != want.height)
-        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + " instead of " +
-               std::to_string(want.width) + "x" + std::to_string(want.height);
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < got.height; y++)
-        for (int x = 0; x < got.width; x++) {
-            if (only && (x < only->left || x >= only->right || y < only->top || y >= only->bottom))
-                continue;
-            if (got.At(x, y) == want.At(x, y))
-                continue;
-            if (count++ < 6) {
-                char buf[80];
-                snprintf(buf, sizeof buf, " (%d,%d) %06lx want %06lx;", x, y, (unsigned long)got.At(x, y),
-                         (unsigned long)want.At(x, y));
-                first += buf;
-            }
-        }
-    if (!count)
-        return "";
-    std::wstring w(name.begin(), name.end());
-    testkit::SavePng(got, testkit::ArtifactPath(L"bevel-" + w + L"-got.png"));
-    testkit::SavePng(want, testkit::ArtifactPath(L"bevel-" + w + L"-want.png"));
-    return std::to_string(count) + " pixels differ:" + first;
 }
 
 }  // namespace bevel

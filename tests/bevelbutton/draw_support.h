@@ -51,9 +51,4 @@ void PaintOverlay(testkit::Image *image, const Overlay &o);
 // the default pen and the black brush.
 void PaintTriangle(testkit::Image *image, POINT a, POINT b, POINT c);
 
-// "" when equal; otherwise how many pixels differ and the first few, and the
-// two pictures are saved under the artifacts folder as <name>-got/-want.png.
-std::string Differences(const testkit::Image &got, const testkit::Image &want, const std::string &name,
-                        const RECT *only = nullptr);
-
 }  // namespace bevel

@@ -558,7 +558,6 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
 
 TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
 {
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Plain(80, 24, 2, "&Save");
     host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
     host.SetInteger(c, "IconAlign", 2);
@@ -576,12 +575,10 @@ TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     Image first = CanvasImage(c);
-    int gdi = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         D(c)->pressed = i & 1;
         redraw(c->instance, g);
-    }
-    EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
+    }));
     D(c)->pressed = false;
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);

@@ -6,6 +6,7 @@
 #include "draw_support.h"
 #include "frame.h"
 #include "theme.h"
+#include "theme_recorder.h"
 
 #include <string.h>
 
@@ -14,128 +15,8 @@ using testkit::Image;
 
 namespace {
 
-struct ThemeCall {
-    std::string name;
-    HTHEME theme = NULL;
-    HWND window = NULL;
-    HDC dc = NULL;
-    int part = 0, state = 0;
-    bool hasRect = false, hasClip = false;
-    RECT rect = {};
-    std::wstring themeClass;
-    std::wstring module;   // file the real entry point lives in
-};
-std::vector<ThemeCall> g_calls;
-
-HTHEME (WINAPI *g_realOpen)(HWND, LPCWSTR);
-HRESULT (WINAPI *g_realClose)(HTHEME);
-HRESULT (WINAPI *g_realDrawBackground)(HTHEME, HDC, int, int, const RECT *, const RECT *);
-HRESULT (WINAPI *g_realDrawParent)(HWND, HDC, const RECT *);
-
-std::wstring ModuleOf(const void *address)
-{
-    HMODULE m = NULL;
-    wchar_t path[MAX_PATH] = L"";
-    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCWSTR>(address), &m))
-        GetModuleFileNameW(m, path, MAX_PATH);
-    std::wstring s = path;
-    size_t slash = s.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? s : s.substr(slash + 1);
-}
-
-HTHEME WINAPI RecordOpen(HWND window, LPCWSTR cls)
-{
-    ThemeCall c;
-    c.name = "OpenThemeData";
-    c.window = window;
-    c.themeClass = cls ? cls : L"";
-    c.module = ModuleOf(reinterpret_cast<void *>(g_realOpen));
-    c.theme = g_realOpen(window, cls);
-    g_calls.push_back(c);
-    return c.theme;
-}
-
-HRESULT WINAPI RecordClose(HTHEME theme)
-{
-    ThemeCall c;
-    c.name = "CloseThemeData";
-    c.theme = theme;
-    c.module = ModuleOf(reinterpret_cast<void *>(g_realClose));
-    g_calls.push_back(c);
-    return g_realClose(theme);
-}
-
-HRESULT WINAPI RecordDrawBackground(HTHEME theme, HDC dc, int part, int state, const RECT *rect, const RECT *clip)
-{
-    ThemeCall c;
-    c.name = "DrawThemeBackground";
-    c.theme = theme;
-    c.dc = dc;
-    c.part = part;
-    c.state = state;
-    c.hasRect = rect != NULL;
-    if (rect)
-        c.rect = *rect;
-    c.hasClip = clip != NULL;
-    c.module = ModuleOf(reinterpret_cast<void *>(g_realDrawBackground));
-    g_calls.push_back(c);
-    return g_realDrawBackground(theme, dc, part, state, rect, clip);
-}
-
-HRESULT WINAPI RecordDrawParent(HWND window, HDC dc, const RECT *rect)
-{
-    ThemeCall c;
-    c.name = "DrawThemeParentBackground";
-    c.window = window;
-    c.dc = dc;
-    c.hasRect = rect != NULL;
-    if (rect)
-        c.rect = *rect;
-    c.module = ModuleOf(reinterpret_cast<void *>(g_realDrawParent));
-    g_calls.push_back(c);
-    return g_realDrawParent(window, dc, rect);
-}
-
-int g_loads, g_releases;
-
-HMODULE RecordLoad()
-{
-    HMODULE m = kSystemThemeLoader.load();
-    if (m)
-        g_loads++;
-    return m;
-}
-
-FARPROC RecordResolve(HMODULE library, const char *name)
-{
-    FARPROC real = GetProcAddress(library, name);
-    if (!real)
-        return NULL;
-    if (strcmp(name, "OpenThemeData") == 0) {
-        g_realOpen = reinterpret_cast<decltype(g_realOpen)>(real);
-        return reinterpret_cast<FARPROC>(RecordOpen);
-    }
-    if (strcmp(name, "CloseThemeData") == 0) {
-        g_realClose = reinterpret_cast<decltype(g_realClose)>(real);
-        return reinterpret_cast<FARPROC>(RecordClose);
-    }
-    if (strcmp(name, "DrawThemeBackground") == 0) {
-        g_realDrawBackground = reinterpret_cast<decltype(g_realDrawBackground)>(real);
-        return reinterpret_cast<FARPROC>(RecordDrawBackground);
-    }
-    if (strcmp(name, "DrawThemeParentBackground") == 0) {
-        g_realDrawParent = reinterpret_cast<decltype(g_realDrawParent)>(real);
-        return reinterpret_cast<FARPROC>(RecordDrawParent);
-    }
-    return real;
-}
-
-void RecordRelease(HMODULE library)
-{
-    g_releases++;
-    kSystemThemeLoader.release(library);
-}
+using themekit::g_theme;
+using themekit::ThemeCall;
 
 bool SameRect(const RECT &r, int left, int top, int right, int bottom)
 {
@@ -145,7 +26,7 @@ bool SameRect(const RECT &r, int left, int top, int right, int bottom)
 std::vector<std::string> Names()
 {
     std::vector<std::string> out;
-    for (const ThemeCall &c : g_calls)
+    for (const ThemeCall &c : g_theme.calls)
         out.push_back(c.name);
     return out;
 }
@@ -154,35 +35,18 @@ std::vector<std::string> Names()
 // button puts on top, control-relative.
 Image ThemedReference(int w, int h, int state, const Overlay *overlay)
 {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(w * h, 0xFF00FF);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    memcpy(bits, img.pixels.data(), w * h * 4);
-    HDC dc = CreateCompatibleDC(NULL);
-    HGDIOBJ old = SelectObject(dc, bmp);
+    testkit::Dib dib(w, h);
+    for (int i = 0; i < w * h; i++)
+        dib.Bits()[i] = 0xFF00FF;
     HMODULE ux = LoadLibraryA("uxtheme.dll");
-    auto open = reinterpret_cast<decltype(g_realOpen)>(GetProcAddress(ux, "OpenThemeData"));
-    auto close = reinterpret_cast<decltype(g_realClose)>(GetProcAddress(ux, "CloseThemeData"));
-    auto draw = reinterpret_cast<decltype(g_realDrawBackground)>(GetProcAddress(ux, "DrawThemeBackground"));
+    auto open = reinterpret_cast<decltype(ThemeApi::OpenThemeData)>(GetProcAddress(ux, "OpenThemeData"));
+    auto close = reinterpret_cast<decltype(ThemeApi::CloseThemeData)>(GetProcAddress(ux, "CloseThemeData"));
+    auto draw = reinterpret_cast<decltype(ThemeApi::DrawThemeBackground)>(GetProcAddress(ux, "DrawThemeBackground"));
     HTHEME theme = open(NULL, L"Toolbar");
     RECT k = {1, 1, w - 1, h - 1};
-    draw(theme, dc, 1, state, &k, NULL);
+    draw(theme, dib.Dc(), 1, state, &k, NULL);
     close(theme);
-    GdiFlush();
-    for (int i = 0; i < w * h; i++)
-        img.pixels[i] = static_cast<DWORD *>(bits)[i] & 0xFFFFFF;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
+    Image img = dib.Read();
     FreeLibrary(ux);
     if (overlay)
         PaintOverlay(&img, *overlay);
@@ -193,14 +57,12 @@ class BevelThemed : public BevelTest {
 protected:
     void StartPlugin() override
     {
-        g_calls.clear();
-        g_loads = g_releases = 0;
-        g_themeLoader = ThemeLoader{RecordLoad, RecordResolve, RecordRelease};
+        themekit::InstallThemeRecorder(true);
         ForgetThemeOs();
         ASSERT_TRUE(IsThemeOs()) << "this test exe must see Windows XP";
         REALPluginMain(WatchingResolve);
     }
-    void TearDown() override { g_themeLoader = kSystemThemeLoader; }
+    void TearDown() override { themekit::RemoveThemeRecorder(); }
 
     HostControl *Make(const char *caption, bool inTab = false)
     {
@@ -212,7 +74,7 @@ protected:
     Image Draw(HostControl *c)
     {
         host.Fill(c, RGB(255, 0, 255));
-        g_calls.clear();
+        g_theme.calls.clear();
         EXPECT_TRUE(host.Redraw(c));
         return CanvasImage(c);
     }
@@ -235,16 +97,16 @@ protected:
 TEST_F(BevelThemed, TheRecordersSitInFrontOfTheSystemsUxtheme)
 {
     HostControl *c = Make("A");
-    ASSERT_EQ(1u, g_calls.size());
-    EXPECT_EQ("OpenThemeData", g_calls[0].name);
-    EXPECT_EQ(L"Toolbar", g_calls[0].themeClass);
-    EXPECT_EQ(nullptr, g_calls[0].window);
-    EXPECT_NE(nullptr, g_calls[0].theme) << "the system's visual style answered";
-    EXPECT_EQ(L"uxtheme.dll", g_calls[0].module);
-    EXPECT_EQ(1, g_loads);
+    ASSERT_EQ(1u, g_theme.calls.size());
+    EXPECT_EQ("OpenThemeData", g_theme.calls[0].name);
+    EXPECT_EQ(L"Toolbar", g_theme.calls[0].themeClass);
+    EXPECT_EQ(nullptr, g_theme.calls[0].window);
+    EXPECT_NE(nullptr, g_theme.calls[0].theme) << "the system's visual style answered";
+    EXPECT_EQ(L"uxtheme.dll", g_theme.calls[0].module);
+    EXPECT_EQ(1, g_theme.loads);
     Draw(c);
-    ASSERT_FALSE(g_calls.empty());
-    for (const ThemeCall &call : g_calls)
+    ASSERT_FALSE(g_theme.calls.empty());
+    for (const ThemeCall &call : g_theme.calls)
         EXPECT_EQ(L"uxtheme.dll", call.module) << call.name;
     host.Destroy(c);
     EXPECT_EQ("", Problems());
@@ -272,7 +134,7 @@ TEST_F(BevelThemed, StatesFollowPressedValueAndHot)
         if (k.state == 1)
             want.insert(want.begin(), "DrawThemeParentBackground");
         EXPECT_EQ(want, Names());
-        const ThemeCall &bg = g_calls.back();
+        const ThemeCall &bg = g_theme.calls.back();
         HTHEME theme = nullptr;
         EXPECT_NE(nullptr, bg.theme);
         theme = bg.theme;
@@ -283,9 +145,9 @@ TEST_F(BevelThemed, StatesFollowPressedValueAndHot)
         EXPECT_TRUE(SameRect(bg.rect, 21, 31, 79, 51));
         EXPECT_FALSE(bg.hasClip);
         if (k.state == 1) {
-            EXPECT_EQ(c->window, g_calls[0].window);
-            EXPECT_EQ(c->canvas.dc, g_calls[0].dc);
-            EXPECT_FALSE(g_calls[0].hasRect);
+            EXPECT_EQ(c->window, g_theme.calls[0].window);
+            EXPECT_EQ(c->canvas.dc, g_theme.calls[0].dc);
+            EXPECT_FALSE(g_theme.calls[0].hasRect);
         } else {
             // The button's own pixels: the style's toolbar button and a caption
             // that stays in the button-text colour even when pushed in.
@@ -305,7 +167,7 @@ TEST_F(BevelThemed, DisabledPaintsNoBackgroundAndAnEmbossedCaption)
     host.SetEnabled(c, false);
     host.SetBoolean(c, "Value", true);
     Image got = Draw(c);
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_theme.calls.empty());
     Image want;
     want.width = 60;
     want.height = 22;
@@ -323,13 +185,13 @@ TEST_F(BevelThemed, InsideATabControlTheParentBackgroundGetsTheTabsCorner)
     HostControl *c = Make("Tab", true);
     ASSERT_EQ(host.tabControl, GetParent(c->window));
     Draw(c);
-    ASSERT_EQ(2u, g_calls.size());
-    EXPECT_EQ("DrawThemeParentBackground", g_calls[0].name);
-    EXPECT_EQ(c->window, g_calls[0].window);
-    EXPECT_TRUE(g_calls[0].hasRect);
-    EXPECT_TRUE(SameRect(g_calls[0].rect, 10, 12, 70, 34))
-        << g_calls[0].rect.left << "," << g_calls[0].rect.top << "," << g_calls[0].rect.right << ","
-        << g_calls[0].rect.bottom;
+    ASSERT_EQ(2u, g_theme.calls.size());
+    EXPECT_EQ("DrawThemeParentBackground", g_theme.calls[0].name);
+    EXPECT_EQ(c->window, g_theme.calls[0].window);
+    EXPECT_TRUE(g_theme.calls[0].hasRect);
+    EXPECT_TRUE(SameRect(g_theme.calls[0].rect, 10, 12, 70, 34))
+        << g_theme.calls[0].rect.left << "," << g_theme.calls[0].rect.top << "," << g_theme.calls[0].rect.right << ","
+        << g_theme.calls[0].rect.bottom;
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
@@ -363,15 +225,15 @@ TEST_F(BevelThemed, PointerOverTheButtonMakesItHot)
     EXPECT_TRUE(D(c)->hot);
     EXPECT_EQ(invalidations + 1, c->invalidations);
     Draw(c);
-    EXPECT_EQ(2, g_calls.back().state);
+    EXPECT_EQ(2, g_theme.calls.back().state);
     host.SetBoolean(c, "Value", true);
     Draw(c);
-    EXPECT_EQ(6, g_calls.back().state);
+    EXPECT_EQ(6, g_theme.calls.back().state);
     host.MouseExit(c);
     EXPECT_FALSE(D(c)->hot);
     EXPECT_EQ(invalidations + 3, c->invalidations);
     Draw(c);
-    EXPECT_EQ(5, g_calls.back().state);
+    EXPECT_EQ(5, g_theme.calls.back().state);
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
@@ -381,20 +243,20 @@ TEST_F(BevelThemed, OneHandleForAllButtonsClosedWithTheLast)
     HostControl *a = Make("A");
     HostControl *b = Make("B");
     int opens = 0;
-    for (const ThemeCall &call : g_calls)
+    for (const ThemeCall &call : g_theme.calls)
         opens += call.name == "OpenThemeData";
     EXPECT_EQ(1, opens);
-    EXPECT_EQ(2, g_loads);
-    g_calls.clear();
+    EXPECT_EQ(2, g_theme.loads);
+    g_theme.calls.clear();
     host.Destroy(a);
-    EXPECT_TRUE(g_calls.empty()) << "b still draws with the handle";
+    EXPECT_TRUE(g_theme.calls.empty()) << "b still draws with the handle";
     Draw(b);
-    EXPECT_FALSE(g_calls.empty());
-    g_calls.clear();
+    EXPECT_FALSE(g_theme.calls.empty());
+    g_theme.calls.clear();
     host.Destroy(b);
-    ASSERT_EQ(1u, g_calls.size());
-    EXPECT_EQ("CloseThemeData", g_calls[0].name);
-    EXPECT_EQ(g_loads, g_releases);
+    ASSERT_EQ(1u, g_theme.calls.size());
+    EXPECT_EQ("CloseThemeData", g_theme.calls[0].name);
+    EXPECT_EQ(g_theme.loads, g_theme.releases);
     EXPECT_EQ("", Problems());
 }
 
@@ -402,21 +264,20 @@ TEST_F(BevelThemed, PressingDrawsPushedInThroughTheStyle)
 {
     HostControl *c = Make("");
     host.HandleEvent(c, "Action");
-    g_calls.clear();
+    g_theme.calls.clear();
     host.Fill(c, RGB(255, 0, 255));
     host.MouseDown(c, 30, 40);
-    ASSERT_FALSE(g_calls.empty());
-    EXPECT_EQ(3, g_calls.back().state);
+    ASSERT_FALSE(g_theme.calls.empty());
+    EXPECT_EQ(3, g_theme.calls.back().state);
     EXPECT_EQ("", Differences(CanvasImage(c), ThemedReference(60, 22, 3, nullptr), "themed-press"));
     host.MouseUp(c, 30, 40);
-    EXPECT_EQ(1, g_calls.back().state);
+    EXPECT_EQ(1, g_theme.calls.back().state);
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
 TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
 {
-    ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     HostControl *c = Make("&Themed");
     host.SetObject(c, "Icon", host.NewPicture(12, 12, RGB(0, 0, 255)));
     host.SetInteger(c, "HasMenu", 2);
@@ -427,15 +288,13 @@ TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     Image first = CanvasImage(c);
-    int gdi = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 20000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(20000, [&](int i) {
         D(c)->hot = i & 1;
         D(c)->value = (i >> 1) & 1;
         redraw(c->instance, g);
         if (i % 1000 == 0)
-            g_calls.clear();
-    }
-    EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
+            g_theme.calls.clear();
+    }));
     D(c)->hot = D(c)->value = false;
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);

@@ -25,8 +25,7 @@ TEST_F(ShippedPanels, NoGdiObjectLeftAfterManyDraws)
         if (isWell)
             host.SetObject(c, "Image", pictures[0]);
         host.Redraw(c);
-        int before = testkit::GdiObjectsInUse();
-        for (int i = 0; i < kDraws; i++) {
+        EXPECT_TRUE(testkit::LeavesNoGdiObject(kDraws, [&](int i) {
             if (i % 1000 == 0) {
                 int look = i / 1000 % 4;
                 if (isWell)
@@ -42,8 +41,7 @@ TEST_F(ShippedPanels, NoGdiObjectLeftAfterManyDraws)
                 host.DrawInto(c);
             else
                 host.Redraw(c);
-        }
-        EXPECT_EQ(before, testkit::GdiObjectsInUse());
+        }));
         host.Destroy(c);
     }
     EXPECT_EQ("", Problems());

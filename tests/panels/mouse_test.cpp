@@ -12,20 +12,20 @@ struct MouseCase {
     bool handlers;       // the user wrote all three events
     bool downAnswer;     // what the user's MouseDown returns
     bool enabled;
-    const char *expected;   // events the host received, one per line
+    std::vector<std::string> expected;   // events the host received
     bool followed;          // drag and release reached the plug-in
 };
 
-// Bounds start at left 100, top 30: the press at window (120, 40) is the
-// design's example, (20, 10) for the user. The drag leaves the control on
+// Bounds start at left 100, top 30: the press at window (120, 40) reaches
+// the user as (20, 10). The drag leaves the control on
 // its top-left side, so the user sees negative coordinates.
 const MouseCase kMouseCases[] = {
     {"MouseDown true: drag and release follow", true, true, true,
-     "MouseDown 20,10\nMouseDrag -10,-5\nMouseUp 63,63\n", true},
-    {"MouseDown false: the host stops there", true, false, true, "MouseDown 20,10\n", false},
-    {"no handlers: MouseDown counts as false", false, false, true, "", false},
+     {"MouseDown(20,10)", "MouseDrag(-10,-5)", "MouseUp(63,63)"}, true},
+    {"MouseDown false: the host stops there", true, false, true, {"MouseDown(20,10)"}, false},
+    {"no handlers: MouseDown counts as false", false, false, true, {}, false},
     {"disabled: still forwarded, the host decides", true, true, false,
-     "MouseDown 20,10\nMouseDrag -10,-5\nMouseUp 63,63\n", true},
+     {"MouseDown(20,10)", "MouseDrag(-10,-5)", "MouseUp(63,63)"}, true},
 };
 
 TEST_F(ShippedPanels, MouseEventsReachTheUserRelativeToTheControl)
@@ -45,7 +45,7 @@ TEST_F(ShippedPanels, MouseEventsReachTheUserRelativeToTheControl)
             EXPECT_EQ(k.downAnswer, host.MouseDown(c, 120, 40));
             EXPECT_EQ(k.followed, host.MouseDrag(c, 90, 25));
             EXPECT_EQ(k.followed, host.MouseUp(c, 163, 93));
-            EXPECT_EQ(k.expected, panels::EventLines(host));
+            EXPECT_EQ(k.expected, Events());
             for (const HostEventCall &e : host.events)
                 EXPECT_EQ(c, e.control);
             host.Destroy(c);
@@ -71,7 +71,8 @@ TEST_F(ShippedPanels, EachControlReportsItsOwnCoordinates)
     EXPECT_EQ(well, host.events[1].control);
     EXPECT_EQ(placard, host.events[2].control);
     EXPECT_EQ(placard, host.events[3].control);
-    EXPECT_EQ("MouseDown 25,23\nMouseUp 25,23\nMouseDown 10,10\nMouseUp 39,39\n", panels::EventLines(host));
+    EXPECT_EQ((std::vector<std::string>{"MouseDown(25,23)", "MouseUp(25,23)", "MouseDown(10,10)", "MouseUp(39,39)"}),
+              Events());
     EXPECT_EQ("", Problems());
 }
 

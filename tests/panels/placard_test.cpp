@@ -22,8 +22,9 @@ PlacardColours Colours(bool value, bool enabled)
 }
 
 // Bounds (l, t, r, b); the face is everything inside the outline. The light
-// edge covers the face's left column except its top and bottom pixels' ends
-// as the design lists them, the dark edge the right column and bottom row.
+// edge is the face's top row without its last pixel and its left column
+// without its first and last; the dark edge is the right column without its
+// first and last pixel and the bottom row without its first.
 COLORREF PlacardPixel(int l, int t, int r, int b, const PlacardColours &k, int x, int y)
 {
     if (x < l || x >= r || y < t || y >= b)

@@ -6,94 +6,15 @@
 #include "panels_kit.h"
 
 #include "frame.h"
-#include "theme.h"
-
-#include <map>
-#include <vector>
+#include "theme_recorder.h"
 
 namespace {
 
-std::vector<std::string> g_log;
-ThemeApi g_real;                       // the system library's entries
-std::map<HTHEME, std::string> g_names; // handles as h1, h2... in the log
-bool g_openFails;                      // the classic visual style: no handle
-bool g_noDrawEntry;                    // a library without DrawThemeBackground
-bool g_noLibrary;                      // no uxtheme.dll at all
-
-std::string Name(HTHEME h)
-{
-    if (!h)
-        return "null";
-    auto it = g_names.find(h);
-    if (it == g_names.end())
-        it = g_names.emplace(h, "h" + std::to_string(g_names.size() + 1)).first;
-    return it->second;
-}
-
-HTHEME WINAPI RecordOpen(HWND window, LPCWSTR classList)
-{
-    HTHEME h = g_openFails ? NULL : g_real.OpenThemeData(window, classList);
-    std::string cls;
-    for (const wchar_t *p = classList; p && *p; p++)
-        cls += (char)*p;
-    g_log.push_back(std::string("OpenThemeData(") + (window ? "window" : "null") + ", " + cls + ") = " + Name(h));
-    return h;
-}
-
-HRESULT WINAPI RecordClose(HTHEME h)
-{
-    g_log.push_back("CloseThemeData(" + Name(h) + ")");
-    return g_real.CloseThemeData(h);
-}
-
-HRESULT WINAPI RecordDraw(HTHEME h, HDC dc, int part, int state, const RECT *r, const RECT *clip)
-{
-    char line[160];
-    snprintf(line, sizeof line, "DrawThemeBackground(%s, part %d, state %d, (%ld, %ld, %ld, %ld), clip %s)", Name(h).c_str(),
-             part, state, r->left, r->top, r->right, r->bottom, clip ? "set" : "null");
-    g_log.push_back(line);
-    return g_real.DrawThemeBackground(h, dc, part, state, r, clip);
-}
-
-HMODULE RecordLoad()
-{
-    HMODULE m = g_noLibrary ? NULL : kSystemThemeLoader.load();
-    g_log.push_back(m ? "load" : "load failed");
-    return m;
-}
-
-FARPROC RecordResolve(HMODULE library, const char *name)
-{
-    FARPROC real = kSystemThemeLoader.resolve(library, name);
-    if (strcmp(name, "OpenThemeData") == 0) {
-        g_real.OpenThemeData = reinterpret_cast<decltype(g_real.OpenThemeData)>(real);
-        return reinterpret_cast<FARPROC>(RecordOpen);
-    }
-    if (strcmp(name, "CloseThemeData") == 0) {
-        g_real.CloseThemeData = reinterpret_cast<decltype(g_real.CloseThemeData)>(real);
-        return reinterpret_cast<FARPROC>(RecordClose);
-    }
-    if (strcmp(name, "DrawThemeBackground") == 0) {
-        g_real.DrawThemeBackground = reinterpret_cast<decltype(g_real.DrawThemeBackground)>(real);
-        return g_noDrawEntry ? nullptr : reinterpret_cast<FARPROC>(RecordDraw);
-    }
-    return real;
-}
-
-void RecordRelease(HMODULE library)
-{
-    g_log.push_back("release");
-    kSystemThemeLoader.release(library);
-}
-
-const ThemeLoader kRecordingLoader = {RecordLoad, RecordResolve, RecordRelease};
+using themekit::g_theme;
 
 std::string Log()
 {
-    std::string out;
-    for (const std::string &l : g_log)
-        out += l + "\n";
-    return out;
+    return themekit::LogText();
 }
 
 // The recorders are in place from before the host starts until after it has
@@ -101,12 +22,10 @@ std::string Log()
 struct RecorderInPlace {
     RecorderInPlace()
     {
-        g_log.clear();
-        g_names.clear();
-        g_openFails = g_noDrawEntry = g_noLibrary = false;
-        g_themeLoader = kRecordingLoader;
+        themekit::InstallThemeRecorder(true);
+        g_theme.logLoads = true;
     }
-    ~RecorderInPlace() { g_themeLoader = kSystemThemeLoader; }
+    ~RecorderInPlace() { themekit::RemoveThemeRecorder(); }
 };
 
 class SeparatorThemeCalls : public testing::Test {
@@ -121,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(SeparatorThemeCalls, OneClassWideHandleAndTheDesignsBands)
+TEST_F(SeparatorThemeCalls, OneClassWideHandleAndACentredThreePixelBand)
 {
     HostControl *a = host.Create("Separator", 0, 0);          // default 64 x 4
     HostControl *b = host.Create("Separator", 80, 0, 4, 64);  // vertical
@@ -157,7 +76,7 @@ TEST_F(SeparatorThemeCalls, OneClassWideHandleAndTheDesignsBands)
 // library still released once per instance.
 TEST_F(SeparatorThemeCalls, ClassicStyleDrawsClassicLines)
 {
-    g_openFails = true;
+    g_theme.openFails = true;
     HostControl *a = host.Create("Separator", 0, 0);
     host.Fill(a, panels::kUntouched);
     ASSERT_TRUE(host.Redraw(a));
@@ -171,7 +90,7 @@ TEST_F(SeparatorThemeCalls, ClassicStyleDrawsClassicLines)
 // A handle but no DrawThemeBackground entry: nothing is drawn at all.
 TEST_F(SeparatorThemeCalls, MissingDrawEntryDrawsNothing)
 {
-    g_noDrawEntry = true;
+    g_theme.noDrawEntry = true;
     HostControl *a = host.Create("Separator", 0, 0);
     host.Fill(a, panels::kUntouched);
     ASSERT_TRUE(host.Redraw(a));
@@ -183,7 +102,7 @@ TEST_F(SeparatorThemeCalls, MissingDrawEntryDrawsNothing)
 // No theme library: classic lines, and no release of what was never loaded.
 TEST_F(SeparatorThemeCalls, NoLibraryDrawsClassic)
 {
-    g_noLibrary = true;
+    g_theme.noLibrary = true;
     HostControl *a = host.Create("Separator", 0, 0);
     host.Fill(a, panels::kUntouched);
     ASSERT_TRUE(host.Redraw(a));

@@ -53,28 +53,15 @@ protected:
     std::vector<COLORREF> Reference(const HostRect &bounds, int part, const RECT &band)
     {
         int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void *bits = nullptr;
-        HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-        HDC dc = CreateCompatibleDC(NULL);
-        HGDIOBJ old = SelectObject(dc, dib);
-        DWORD *p = static_cast<DWORD *>(bits);
+        testkit::Dib dib(w, h);
+        DWORD *p = dib.Bits();
         for (int i = 0; i < w * h; i++)
             p[i] = testkit::Rgb(kUntouched) | kOpaque;
-        SetWindowOrgEx(dc, bounds.left, bounds.top, NULL);
-        DrawThemeBackground(theme, dc, part, 1, &band, NULL);
-        GdiFlush();
+        SetWindowOrgEx(dib.Dc(), bounds.left, bounds.top, NULL);
+        DrawThemeBackground(theme, dib.Dc(), part, 1, &band, NULL);
         std::vector<COLORREF> out;
-        for (int i = 0; i < w * h; i++)
-            out.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(dib);
+        for (DWORD px : dib.Read().pixels)
+            out.push_back(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
         return out;
     }
 };
@@ -175,16 +162,14 @@ TEST_F(ThemedSeparator, NoGdiObjectLeftAfterManyThemedDraws)
     host.Redraw(c);
     host.SetBounds(c, 0, 0, 64, 4);
     host.Redraw(c);
-    int before = testkit::GdiObjectsInUse();
-    for (int i = 0; i < 100000; i++) {
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         if (i % 1000 == 0)
             host.SetBounds(c, 0, 0, i / 1000 % 2 ? 4 : 64, i / 1000 % 2 ? 64 : 4);
         if (i % 2)
             host.DrawInto(c);
         else
             host.Redraw(c);
-    }
-    EXPECT_EQ(before, testkit::GdiObjectsInUse());
+    }));
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }

@@ -4,6 +4,7 @@
 #include "frame.h"
 #include "host.h"
 #include "theme.h"
+#include "theme_recorder.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -400,38 +401,13 @@ TEST(PluginMain, WithoutAResolverOrRequiredRoutinesNothingIsCalledAndNothingCras
 
 namespace {
 
-struct VersionAnswer {
-    BOOL extendedOk, basicOk;
-    DWORD platform, major, minor;
-};
-VersionAnswer g_answer;
-std::vector<DWORD> g_versionSizes;
-
-BOOL WINAPI FakeGetVersionEx(OSVERSIONINFOA *info)
-{
-    g_versionSizes.push_back(info->dwOSVersionInfoSize);
-    BOOL ok = info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA) ? g_answer.extendedOk : g_answer.basicOk;
-    if (ok) {
-        info->dwPlatformId = g_answer.platform;
-        info->dwMajorVersion = g_answer.major;
-        info->dwMinorVersion = g_answer.minor;
-    }
-    return ok;
-}
+using themekit::g_theme;
+using themekit::g_versionSizes;
 
 class VersionSeam : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_getVersionEx = FakeGetVersionEx;
-        g_versionSizes.clear();
-        ForgetThemeOs();
-    }
-    void TearDown() override
-    {
-        g_getVersionEx = GetVersionExA;
-        ForgetThemeOs();
-    }
+    void SetUp() override { themekit::PretendWindowsVersion(5, 1); }
+    void TearDown() override { themekit::RestoreWindowsVersion(); }
 };
 
 }  // namespace
@@ -440,7 +416,7 @@ TEST_F(VersionSeam, TrueOnlyForNt51AskingWithTheExtendedThenTheBasicRecord)
 {
     const struct {
         const char *name;
-        VersionAnswer answer;
+        themekit::VersionAnswer answer;
         bool themed;
         std::vector<DWORD> sizes;
     } cases[] = {
@@ -455,13 +431,11 @@ TEST_F(VersionSeam, TrueOnlyForNt51AskingWithTheExtendedThenTheBasicRecord)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        g_answer = c.answer;
-        g_versionSizes.clear();
-        ForgetThemeOs();
+        themekit::PretendWindowsVersion(c.answer);
         EXPECT_EQ(c.themed, IsThemeOs());
         EXPECT_EQ(c.sizes, g_versionSizes);
         // Computed once: a changed answer is not seen again.
-        g_answer.minor ^= 1;
+        themekit::g_versionAnswer.minor ^= 1;
         EXPECT_EQ(c.themed, IsThemeOs());
         EXPECT_EQ(c.sizes, g_versionSizes);
     }
@@ -477,109 +451,20 @@ TEST(ThemeOsDefaultVersion, WinesDefaultVersionIsNotXp)
 
 namespace {
 
-struct ThemeRecorder {
-    std::vector<std::string> log;   // calls made through the ThemeApi table
-    std::vector<std::string> resolved;
-    int loads = 0, releases = 0;
-    bool failLoad = false;
-    bool openFails = false;
-    int nextHandle = 0x100;
-};
-ThemeRecorder g_rec;
-const HMODULE kFakeLibrary = reinterpret_cast<HMODULE>(0x7A000000);
-
-std::string Narrow(const wchar_t *w)
-{
-    std::string s;
-    for (; w && *w; w++)
-        s += (char)*w;
-    return s;
-}
-
-HTHEME WINAPI RecOpen(HWND window, LPCWSTR cls)
-{
-    if (g_rec.openFails) {
-        g_rec.log.push_back("open " + Narrow(cls) + " -> null");
-        return NULL;
-    }
-    int h = g_rec.nextHandle++;
-    g_rec.log.push_back("open " + Narrow(cls) + (window ? " with window" : "") + " -> " + std::to_string(h));
-    return reinterpret_cast<HTHEME>(h);
-}
-
-HRESULT WINAPI RecClose(HTHEME theme)
-{
-    g_rec.log.push_back("close " + std::to_string(reinterpret_cast<intptr_t>(theme)));
-    return S_OK;
-}
-
-HRESULT WINAPI RecDraw(HTHEME theme, HDC, int part, int state, const RECT *r, const RECT *clip)
-{
-    g_rec.log.push_back("draw " + std::to_string(reinterpret_cast<intptr_t>(theme)) + " " + std::to_string(part) +
-                        " " + std::to_string(state) + " " + std::to_string(r->left) + "," + std::to_string(r->top) +
-                        (clip ? " clip" : ""));
-    return S_OK;
-}
-
-HRESULT WINAPI RecParent(HWND, HDC, const RECT *r)
-{
-    g_rec.log.push_back(std::string("parent ") + (r ? "rect" : "null"));
-    return S_OK;
-}
-
-void WINAPI RecUnused()
-{
-    g_rec.log.push_back("an entry that is never called");
-}
-
-HMODULE RecLoad()
-{
-    g_rec.loads++;
-    return g_rec.failLoad ? NULL : kFakeLibrary;
-}
-
-FARPROC RecResolve(HMODULE library, const char *name)
-{
-    EXPECT_EQ(kFakeLibrary, library);
-    g_rec.resolved.push_back(name);
-    std::string n = name;
-    if (n == "OpenThemeData")
-        return reinterpret_cast<FARPROC>(RecOpen);
-    if (n == "CloseThemeData")
-        return reinterpret_cast<FARPROC>(RecClose);
-    if (n == "DrawThemeBackground")
-        return reinterpret_cast<FARPROC>(RecDraw);
-    if (n == "DrawThemeParentBackground")
-        return reinterpret_cast<FARPROC>(RecParent);
-    if (n == "DrawThemeBorder")
-        return NULL;   // any entry may be missing
-    return reinterpret_cast<FARPROC>(RecUnused);
-}
-
-void RecRelease(HMODULE library)
-{
-    EXPECT_EQ(kFakeLibrary, library);
-    g_rec.releases++;
-}
-
 // XP as far as the plug-in can tell, with the recording theme library.
 class RecordedTheme : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(0, ThemeApiReferences());
-        g_rec = ThemeRecorder();
-        g_answer = {TRUE, TRUE, VER_PLATFORM_WIN32_NT, 5, 1};
-        g_getVersionEx = FakeGetVersionEx;
-        ForgetThemeOs();
-        g_themeLoader = ThemeLoader{RecLoad, RecResolve, RecRelease};
+        themekit::InstallThemeRecorder(false);
+        themekit::PretendWindowsVersion(5, 1);
     }
     void TearDown() override
     {
         EXPECT_EQ(0, ThemeApiReferences());
-        g_themeLoader = kSystemThemeLoader;
-        g_getVersionEx = GetVersionExA;
-        ForgetThemeOs();
+        themekit::RemoveThemeRecorder();
+        themekit::RestoreWindowsVersion();
     }
 };
 
@@ -594,22 +479,24 @@ TEST_F(RecordedTheme, LoadResolvesTheSixteenNamesInOrderAndTheLastReleaseClearsT
         "GetThemeRect",        "DrawThemeText",  "DrawThemeParentBackground", "DrawThemeBorder",
     };
     EXPECT_TRUE(LoadThemeApi());
-    EXPECT_EQ(names, g_rec.resolved);
-    EXPECT_EQ(reinterpret_cast<void *>(RecOpen), reinterpret_cast<void *>(g_themeApi.OpenThemeData));
-    EXPECT_EQ(reinterpret_cast<void *>(RecParent), reinterpret_cast<void *>(g_themeApi.DrawThemeParentBackground));
+    EXPECT_EQ(names, g_theme.resolved);
+    EXPECT_EQ(reinterpret_cast<void *>(themekit::RecorderOf("OpenThemeData")),
+              reinterpret_cast<void *>(g_themeApi.OpenThemeData));
+    EXPECT_EQ(reinterpret_cast<void *>(themekit::RecorderOf("DrawThemeParentBackground")),
+              reinterpret_cast<void *>(g_themeApi.DrawThemeParentBackground));
     EXPECT_EQ(nullptr, reinterpret_cast<void *>(g_themeApi.DrawThemeBorder));
     EXPECT_TRUE(LoadThemeApi());
     EXPECT_EQ(2, ThemeApiReferences());
 
     ReleaseThemeApi();
-    EXPECT_EQ(1, g_rec.releases);
+    EXPECT_EQ(1, g_theme.releases);
     EXPECT_NE(nullptr, reinterpret_cast<void *>(g_themeApi.OpenThemeData)) << "still referenced";
     ReleaseThemeApi();
-    EXPECT_EQ(2, g_rec.releases);
+    EXPECT_EQ(2, g_theme.releases);
     EXPECT_EQ(nullptr, reinterpret_cast<void *>(g_themeApi.OpenThemeData));
     // Released more often than loaded: the library is not released again.
     ReleaseThemeApi();
-    EXPECT_EQ(2, g_rec.releases);
+    EXPECT_EQ(2, g_theme.releases);
 
     // With the entries gone the wrappers answer null or do nothing.
     EXPECT_EQ(NULL, ThemeOpenData(NULL, L"Toolbar"));
@@ -617,17 +504,17 @@ TEST_F(RecordedTheme, LoadResolvesTheSixteenNamesInOrderAndTheLastReleaseClearsT
     RECT r = {0, 0, 1, 1};
     ThemeDrawBackground(reinterpret_cast<HTHEME>(1), NULL, 1, 1, &r, NULL);
     ThemeDrawParentBackground(NULL, NULL, NULL);
-    EXPECT_TRUE(g_rec.log.empty());
+    EXPECT_TRUE(g_theme.log.empty());
 }
 
 TEST_F(RecordedTheme, AFailedLoadTakesNoReferenceAndFillsNothing)
 {
-    g_rec.failLoad = true;
+    g_theme.noLibrary = true;
     EXPECT_FALSE(LoadThemeApi());
     EXPECT_EQ(0, ThemeApiReferences());
-    EXPECT_TRUE(g_rec.resolved.empty());
+    EXPECT_TRUE(g_theme.resolved.empty());
     ReleaseThemeApi();
-    EXPECT_EQ(0, g_rec.releases);
+    EXPECT_EQ(0, g_theme.releases);
     EXPECT_EQ(NULL, ThemeOpenData(NULL, L"Toolbar"));
 }
 
@@ -641,9 +528,10 @@ TEST_F(RecordedTheme, WrappersPassTheirArgumentsThrough)
     ThemeDrawParentBackground(NULL, NULL, NULL);
     ThemeCloseData(h);
     ReleaseThemeApi();
-    EXPECT_EQ((std::vector<std::string>{"open Spin -> 256", "draw 256 2 3 3,4", "parent rect", "parent null",
-                                        "close 256"}),
-              g_rec.log);
+    EXPECT_EQ((std::vector<std::string>{"OpenThemeData(null, Spin) = h1", "DrawThemeBackground(h1, part 2, state 3, (3, 4, 5, 6), clip null)",
+                                        "DrawThemeParentBackground(null, (3, 4, 5, 6))", "DrawThemeParentBackground(null, null)",
+                                        "CloseThemeData(h1)"}),
+              g_theme.log);
 }
 
 // Each class keeps one handle open while any of its instances lives, and
@@ -662,9 +550,11 @@ TEST_F(RecordedTheme, ClassWideHandlesFollowTheFirstAndLastInstanceOfEachClass)
     HostControl *c1 = make("ChasingArrows");
     HostControl *s2 = make("Separator");
     HostControl *p1 = make("Placard");
-    EXPECT_EQ((std::vector<std::string>{"open Toolbar -> 256", "open Toolbar -> 257", "open Spin -> 258"}), g_rec.log);
+    EXPECT_EQ((std::vector<std::string>{"OpenThemeData(null, Toolbar) = h1", "OpenThemeData(null, Toolbar) = h2",
+                                        "OpenThemeData(null, Spin) = h3"}),
+              g_theme.log);
     EXPECT_EQ(6, ThemeApiReferences());
-    EXPECT_EQ(6, g_rec.loads);
+    EXPECT_EQ(6, g_theme.loads);
 
     const struct {
         HostControl *control;
@@ -675,25 +565,25 @@ TEST_F(RecordedTheme, ClassWideHandlesFollowTheFirstAndLastInstanceOfEachClass)
         {s1, {}, 4},
         {p1, {}, 4},
         {c1, {}, 3},
-        {b2, {"close 256"}, 2},
-        {l1, {"close 258"}, 1},
-        {s2, {"close 257"}, 0},
+        {b2, {"CloseThemeData(h1)"}, 2},
+        {l1, {"CloseThemeData(h3)"}, 1},
+        {s2, {"CloseThemeData(h2)"}, 0},
     };
-    size_t seen = g_rec.log.size();
+    size_t seen = g_theme.log.size();
     for (const auto &s : steps) {
         SCOPED_TRACE(s.control->cls->definition->name);
         host.Destroy(s.control);
-        EXPECT_EQ(s.log, std::vector<std::string>(g_rec.log.begin() + seen, g_rec.log.end()));
-        seen = g_rec.log.size();
+        EXPECT_EQ(s.log, std::vector<std::string>(g_theme.log.begin() + seen, g_theme.log.end()));
+        seen = g_theme.log.size();
         EXPECT_EQ(s.references, ThemeApiReferences());
     }
-    EXPECT_EQ(g_rec.loads, g_rec.releases);
+    EXPECT_EQ(g_theme.loads, g_theme.releases);
 
     // A new first instance opens a new handle.
     HostControl *b3 = make("BevelButton");
     host.Destroy(b3);
-    EXPECT_EQ((std::vector<std::string>{"open Toolbar -> 259", "close 259"}),
-              std::vector<std::string>(g_rec.log.begin() + seen, g_rec.log.end()));
+    EXPECT_EQ((std::vector<std::string>{"OpenThemeData(null, Toolbar) = h4", "CloseThemeData(h4)"}),
+              std::vector<std::string>(g_theme.log.begin() + seen, g_theme.log.end()));
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_TRUE(host.Imbalances().empty()) << host.Imbalances().front();
 }
@@ -702,27 +592,28 @@ TEST_F(RecordedTheme, WithTheClassicStyleNothingIsClosedAndALaterInstanceTriesAg
 {
     StandInHost host;
     host.Start(REALPluginMain);
-    g_rec.openFails = true;
+    g_theme.openFails = true;
     HostControl *s1 = host.Create("Separator", 0, 0);
-    g_rec.openFails = false;
+    g_theme.openFails = false;
     HostControl *s2 = host.Create("Separator", 0, 0);
     host.Destroy(s1);
     host.Destroy(s2);
-    EXPECT_EQ((std::vector<std::string>{"open Toolbar -> null", "open Toolbar -> 256", "close 256"}), g_rec.log);
-    EXPECT_EQ(2, g_rec.releases);
+    EXPECT_EQ((std::vector<std::string>{"OpenThemeData(null, Toolbar) = null", "OpenThemeData(null, Toolbar) = h1",
+                                        "CloseThemeData(h1)"}),
+              g_theme.log);
+    EXPECT_EQ(2, g_theme.releases);
 }
 
 TEST_F(RecordedTheme, OffXpNoLibraryIsLoadedAndNoHandleOpened)
 {
-    g_answer = {TRUE, TRUE, VER_PLATFORM_WIN32_NT, 5, 0};
-    ForgetThemeOs();
+    themekit::PretendWindowsVersion(5, 0);
     StandInHost host;
     host.Start(REALPluginMain);
     for (const char *name : {"BevelButton", "ChasingArrows", "LittleArrows", "Separator"})
         host.Destroy(host.Create(name, 0, 0));
-    EXPECT_EQ(0, g_rec.loads);
-    EXPECT_EQ(0, g_rec.releases);
-    EXPECT_TRUE(g_rec.log.empty());
+    EXPECT_EQ(0, g_theme.loads);
+    EXPECT_EQ(0, g_theme.releases);
+    EXPECT_TRUE(g_theme.log.empty());
 }
 
 TEST(SystemThemeLoader, LoadsUxthemeFromTheSystemDirectory)

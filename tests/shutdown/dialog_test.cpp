@@ -89,21 +89,9 @@ protected:
     HWND dialog = NULL;
 };
 
-BOOL CALLBACK FindThreeState(HWND w, LPARAM lp)
-{
-    LONG type = GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK;
-    if (type == BS_AUTO3STATE || type == BS_3STATE) {
-        *reinterpret_cast<HWND *>(lp) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND RudeBox(HWND dialog)
 {
-    HWND box = NULL;
-    EnumChildWindows(dialog, FindThreeState, reinterpret_cast<LPARAM>(&box));
-    return box;
+    return testkit::FindThreeStateBox(dialog);
 }
 
 LRESULT BoxState(HWND dialog)
@@ -118,14 +106,6 @@ HWND FocusOf(HWND window)
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info) ? info.hwndFocus : NULL;
-}
-
-bool Contains(const Image &img, DWORD rgb)
-{
-    for (DWORD px : img.pixels)
-        if (px == rgb)
-            return true;
-    return false;
 }
 
 }  // namespace

@@ -41,13 +41,6 @@ Image Resource(int id)
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-bool Contains(const Image &img, DWORD rgb)
-{
-    for (DWORD px : img.pixels)
-        if (px == rgb)
-            return true;
-    return false;
-}
 
 const RECT kPictures[] = {{100, 43, 131, 74}, {157, 112, 188, 143}, {40, 112, 71, 143}, {40, 192, 71, 223}, {157, 192, 188, 223}};
 const RECT kHibernate = kPictures[4];

@@ -37,23 +37,9 @@ std::string Describe(const Stored &s)
     return (wsprintfA(buf, "\"%ls\"", s.text), buf);
 }
 
-BOOL CALLBACK FindThreeState(HWND w, LPARAM lp)
-{
-    wchar_t cls[32];
-    GetClassNameW(w, cls, 32);
-    LONG type = GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK;
-    if (lstrcmpiW(cls, L"Button") == 0 && (type == BS_AUTO3STATE || type == BS_3STATE)) {
-        *reinterpret_cast<HWND *>(lp) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND RudeBox(HWND dialog)
 {
-    HWND box = NULL;
-    EnumChildWindows(dialog, FindThreeState, reinterpret_cast<LPARAM>(&box));
-    return box;
+    return testkit::FindThreeStateBox(dialog);
 }
 
 class Startup : public ::testing::Test {

@@ -1,8 +1,8 @@
-#include "bevel_fixture.h"
+#include "shipped_host.h"
 
 #include <string.h>
 
-namespace bevel {
+namespace hostkit {
 
 std::vector<std::string> g_deadObjectUses;
 
@@ -17,7 +17,8 @@ static LockRoutine Real(const char *name)
 
 static void Watch(const char *name, void *object)
 {
-    if (object && StandInHost::Current() && StandInHost::Current()->Locks(object) <= 0)
+    StandInHost *host = StandInHost::Current();
+    if (object && host && host->Locks(object) <= 0)
         g_deadObjectUses.push_back(std::string(name) + " on an object whose last lock was already gone");
 }
 
@@ -61,47 +62,58 @@ testkit::Image CanvasImage(HostControl *c)
     return img;
 }
 
-void BevelTest::SetUp()
+}  // namespace hostkit
+
+void ShippedHost::SetUp()
 {
-    g_deadObjectUses.clear();
+    hostkit::g_deadObjectUses.clear();
     StartPlugin();
-    ASSERT_NE(nullptr, host.FindClass("BevelButton"));
 }
 
-void BevelTest::StartPlugin()
+void ShippedHost::StartPlugin()
 {
-    ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str(), WatchingResolve));
+    ASSERT_TRUE(host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str(), resolver));
 }
 
-std::vector<std::string> BevelTest::Events(HostControl *c)
+// Errors first, then imbalances, then dead objects: the first line says
+// what went wrong first.
+static std::string Lines(const StandInHost &host, const std::vector<std::string> *imbalances)
+{
+    std::string out;
+    for (const auto &e : host.errors)
+        out += "error: " + e + "\n";
+    if (imbalances)
+        for (const auto &e : *imbalances)
+            out += "imbalance: " + e + "\n";
+    for (const auto &e : hostkit::g_deadObjectUses)
+        out += "dead object: " + e + "\n";
+    return out;
+}
+
+std::string ShippedHost::Problems()
+{
+    const std::vector<std::string> imbalances = host.Imbalances();
+    return Lines(host, &imbalances);
+}
+
+std::string ShippedHost::Faults()
+{
+    return Lines(host, nullptr);
+}
+
+std::vector<std::string> ShippedHost::Events(HostControl *c)
 {
     std::vector<std::string> out;
     for (const HostEventCall &e : host.events)
-        if (e.control == c)
+        if (!c || e.control == c)
             out.push_back(e.hasXY ? e.name + "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ")" : e.name);
     return out;
 }
 
-std::string BevelTest::Problems()
+std::vector<std::string> ShippedHost::EventNames()
 {
-    std::string out;
-    for (const auto &e : host.errors)
-        out += "error: " + e + "\n";
-    for (const auto &e : host.Imbalances())
-        out += "imbalance: " + e + "\n";
-    for (const auto &e : g_deadObjectUses)
-        out += "dead object: " + e + "\n";
+    std::vector<std::string> out;
+    for (const HostEventCall &e : host.events)
+        out.push_back(e.name);
     return out;
 }
-
-std::string BevelTest::Faults()
-{
-    std::string out;
-    for (const auto &e : host.errors)
-        out += "error: " + e + "\n";
-    for (const auto &e : g_deadObjectUses)
-        out += "dead object: " + e + "\n";
-    return out;
-}
-
-}  // namespace bevel

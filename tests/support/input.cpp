@@ -1,0 +1,47 @@
+#include "input.h"
+
+namespace testkit {
+
+static void SendOne(INPUT in)
+{
+    SendInput(1, &in, sizeof in);
+    Sleep(30);
+}
+
+void PressKey(WORD vk)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    SendOne(in);
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendOne(in);
+}
+
+void MouseMoveTo(POINT screen)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendOne(in);
+}
+
+void MouseButton(bool down, bool right)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                          : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    SendOne(in);
+}
+
+void ClickAt(POINT screen)
+{
+    MouseMoveTo(screen);
+    MouseButton(true);
+    MouseButton(false);
+}
+
+}  // namespace testkit
