@@ -178,9 +178,10 @@ public:
         HRESULT hr = Check(child, &id);
         if (FAILED(hr))
             return hr;
-        if (id != CHILDID_SELF && Item(id).label >= 0) {
+        int label = id == CHILDID_SELF ? view_.label : Item(id).label;
+        if (label >= 0) {
             wchar_t text[256], key;
-            SpokenText(view_.elements[Item(id).label].text, text, 256, &key);
+            SpokenText(view_.elements[label].text, text, 256, &key);
             *name = SysAllocString(text);
             return *name ? S_OK : E_OUTOFMEMORY;
         }

@@ -29,6 +29,7 @@ struct AccView {
     const AccItem *items;
     int count;
     bool (*pressed)(int element);   // whether that picture shows its pressed look; may be null
+    int label;                      // element naming the window itself, or -1 for its own text
 };
 
 // Posted to the dialog with wParam = element when a screen reader presses a

@@ -103,7 +103,10 @@ const AccItem kAccItems[] = {
     {AccRole::Window, -1, -1, IDCANCEL},
     {AccRole::Link, Label8, Label8, 0},
 };
-const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], PicturePressed};
+const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], PicturePressed, -1};
+// The box has no text of its own; asked directly (as when it takes the
+// focus) it is named by its label.
+const AccView kRudeView = {kElements, nullptr, 0, nullptr, Label7};
 
 COLORREF Resolve(COLORREF c)
 {
@@ -136,8 +139,10 @@ public:
     int downElement = -1;   // element that got the button press; it sees the moves and the release
     UINT downButton = 0;
     bool unloading = false;
-    DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
     bool acting = false;   // an action runs: its preparation, its call or its message
+    DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
+    DialogAccessible *rudeAccessible = nullptr;
+    WNDPROC rudeProc = NULL;
 
     // One thing at a time: while an action runs or the dialog closes (and
     // their messages are open), no click, key or Cancel starts anything.
@@ -325,6 +330,16 @@ bool PicturePressed(int element)
     return pic >= 0 && g_form1.shown[pic] != g_form1.normal[pic];
 }
 
+LRESULT CALLBACK RudeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Form1 &f = g_form1;
+    if (msg == WM_GETOBJECT)
+        return AnswerGetObject(&f.rudeAccessible, hwnd, kRudeView, wp, lp);
+    if (msg == WM_DESTROY)
+        ReleaseAccessible(&f.rudeAccessible);
+    return CallWindowProcW(f.rudeProc, hwnd, msg, wp, lp);
+}
+
 LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     Form1 &f = g_form1;
@@ -476,6 +491,7 @@ bool ShowForm1(HINSTANCE instance)
                                Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDCANCEL, instance, NULL);
     f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_3STATE, Px(960),
                              Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
+    f.rudeProc = (WNDPROC)SetWindowLongPtrW(f.rude, GWLP_WNDPROC, (LONG_PTR)RudeProc);
     f.cancelFont = CreateStyleFont(kDefaultFont);
     SendMessageW(f.cancel, WM_SETFONT, (WPARAM)f.cancelFont, FALSE);
 

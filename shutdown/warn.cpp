@@ -31,7 +31,7 @@ const AccItem kAccItems[] = {
     {AccRole::Text, 2, 2, 0},
     {AccRole::Window, -1, -1, IDOK},
 };
-const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], nullptr};
+const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], nullptr, -1};
 
 HWND g_owner = NULL;
 DialogAccessible *g_accessible = nullptr;

@@ -335,3 +335,27 @@ TEST_F(Form1Accessible, TheObjectIsCutOffAndReleasedWhenTheDialogGoes)
     EXPECT_EQ(RPC_E_DISCONNECTED, acc->accDoDefaultAction(Child(2)));
     EXPECT_EQ(0u, acc->Release()) << "the last reference was this test's";
 }
+
+TEST_F(Form1Accessible, TheBoxAskedDirectlyIsNamedByItsLabel)
+{
+    // What a screen reader asks when the box takes the focus: the box window itself.
+    HWND box = ChildWindowFromPoint(dialog, Centre(kChildren[6].place));
+    ASSERT_NE(dialog, box);
+    IAccessible *acc = ClientObject(box);
+    ASSERT_TRUE(acc);
+    IAccessible *sys = NULL;
+    ASSERT_EQ(S_OK, CreateStdAccessibleObject(box, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&sys)));
+    Described d = Describe(acc, CHILDID_SELF), s = Describe(sys, CHILDID_SELF);
+    sys->Release();
+    EXPECT_EQ(L"Faster but ruder", d.name);
+    EXPECT_EQ(s.role, d.role);
+    EXPECT_EQ(s.state, d.state);
+    EXPECT_EQ(s.action, d.action);
+    EXPECT_TRUE(EqualRect(&s.place, &d.place));
+
+    DestroyWindow(dialog);
+    Pump();
+    long count;
+    EXPECT_EQ(RPC_E_DISCONNECTED, acc->get_accChildCount(&count));
+    EXPECT_EQ(0u, acc->Release()) << "the box let its object go";
+}
