@@ -103,7 +103,8 @@ bool StandInHost::DrawInto(HostControl *c)
 
 COLORREF StandInHost::Pixel(HostControl *c, int x, int y)
 {
-    int px = x - c->bounds.left, py = y - c->bounds.top;
+    int lead = c->canvasMarginLeads ? c->canvasMargin : 0;
+    int px = x - c->bounds.left + lead, py = y - c->bounds.top + lead;
     if (!c->canvas.bits || px < 0 || py < 0 || px >= c->canvas.width || py >= c->canvas.height)
         return CLR_INVALID;
     GdiFlush();

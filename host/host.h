@@ -43,6 +43,8 @@ struct HostControl {
     bool tracking = false;      // mouse-down answered true; drags and up follow
     bool pointerInside = false;
     HostCanvas canvas;
+    int canvasMargin = 0;       // canvas pixels on each side of the bounds
+    bool canvasMarginLeads = true;   // also left of and above them
     int invalidations = 0;
     int redraws = 0;
     std::string accelerator;    // last caption given to REALSetAccelerator
@@ -135,6 +137,14 @@ public:
     void SetVisible(HostControl *c, bool visible);
     void SetEnabled(HostControl *c, bool enabled);
     void SetTabPanelVisible(HostControl *c, bool visible);
+    // Gives the canvas `margin` pixels on every side of the control's bounds
+    // (within the size limit), so that a test sees a drawing that strays
+    // outside them; Fill and Pixel cover the margin too. A margin left of and
+    // above the control moves the device origin off its top-left corner,
+    // where a real host has it; drawing in device coordinates (the theme's
+    // parent background) then lands shifted. Without `leading` the margin is
+    // only right of and below the control and the origin stays.
+    void SetCanvasMargin(HostControl *c, int margin, bool leading = true);
 
     // --- Drawing ---------------------------------------------------------------
     // Paint the control's canvas (its bounds) with one colour.

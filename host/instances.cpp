@@ -162,14 +162,18 @@ static void FreeCanvas(HostCanvas *canvas)
     *canvas = HostCanvas();
 }
 
-// The canvas's device origin is the control's top-left corner, while the
-// plug-in draws in window coordinates: the window origin does the mapping.
-static void MakeCanvas(HostCanvas *canvas, const HostRect &r)
+// The canvas's device origin is the control's top-left corner (less a
+// leading margin), while the plug-in draws in window coordinates: the window
+// origin does the mapping.
+static void MakeCanvas(HostCanvas *canvas, const HostRect &r, int margin, bool leading)
 {
     FreeCanvas(canvas);
+    int lead = leading ? margin : 0;
     int w = r.right - r.left, h = r.bottom - r.top;
-    canvas->width = w < 1 ? 1 : w > kCanvasLimit ? kCanvasLimit : w;
-    canvas->height = h < 1 ? 1 : h > kCanvasLimit ? kCanvasLimit : h;
+    w = (w < 1 ? 1 : w) + lead + margin;
+    h = (h < 1 ? 1 : h) + lead + margin;
+    canvas->width = w > kCanvasLimit ? kCanvasLimit : w;
+    canvas->height = h > kCanvasLimit ? kCanvasLimit : h;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = canvas->width;
@@ -182,7 +186,7 @@ static void MakeCanvas(HostCanvas *canvas, const HostRect &r)
     canvas->bits = static_cast<uint32_t *>(bits);
     canvas->dc = CreateCompatibleDC(NULL);
     canvas->oldBitmap = SelectObject(canvas->dc, canvas->bitmap);
-    SetWindowOrgEx(canvas->dc, r.left, r.top, NULL);
+    SetWindowOrgEx(canvas->dc, r.left - lead, r.top - lead, NULL);
 }
 
 static void PlaceWindow(StandInHost *host, HostControl *c)
@@ -220,7 +224,7 @@ HostControl *StandInHost::Create(const char *className, int left, int top, int w
                                 GetModuleHandleW(NULL), NULL);
     SetWindowLongPtrW(c->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(c));
     PlaceWindow(this, c);
-    MakeCanvas(&c->canvas, c->bounds);
+    MakeCanvas(&c->canvas, c->bounds, c->canvasMargin, c->canvasMarginLeads);
     controls.push_back(c);
     if (d->behaviour && d->behaviour->OnCreate)
         d->behaviour->OnCreate(c->instance);
@@ -275,7 +279,14 @@ void StandInHost::SetHostRect(HostControl *c, HostRect r)
 {
     c->bounds = r;
     PlaceWindow(this, c);
-    MakeCanvas(&c->canvas, r);
+    MakeCanvas(&c->canvas, r, c->canvasMargin, c->canvasMarginLeads);
+}
+
+void StandInHost::SetCanvasMargin(HostControl *c, int margin, bool leading)
+{
+    c->canvasMargin = margin < 0 ? 0 : margin;
+    c->canvasMarginLeads = leading;
+    MakeCanvas(&c->canvas, c->bounds, c->canvasMargin, c->canvasMarginLeads);
 }
 
 void StandInHost::SetVisible(HostControl *c, bool visible)

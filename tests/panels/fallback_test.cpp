@@ -2,27 +2,13 @@
 // of the 16-bit range. Each control draws nothing for a rectangle without
 // area and its usual look for a huge one, leaves the host's context as it
 // was, and keeps no GDI object.
+#include "bounds_check.h"
 #include "panels_kit.h"
 
 namespace {
 
-struct BadRect {
-    const char *name;
-    HostRect rect;   // top, left, bottom, right
-    bool hasArea;
-};
-
-const BadRect kBadRects[] = {
-    {"empty", {20, 10, 20, 10}, false},
-    {"no width", {20, 10, 60, 10}, false},
-    {"no height", {20, 10, 20, 60}, false},
-    {"inverted", {60, 50, 20, 10}, false},
-    {"inverted across", {20, 50, 60, 10}, false},
-    {"inverted down", {60, 10, 20, 50}, false},
-    {"whole 16-bit range", {-32768, -32768, 32767, 32767}, true},
-    {"far corner", {32000, 32000, 32767, 32767}, true},
-    {"far negative", {-32768, -32768, -32000, -32000}, true},
-};
+using testkit::BadRect;
+using testkit::kBadRects;
 
 const char *const kClasses[] = {"ImageWell", "Placard", "Separator"};
 
