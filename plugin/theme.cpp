@@ -149,7 +149,10 @@ void ClassThemeDestroyed(ClassTheme *theme)
         ThemeCloseData(theme->handle);
         theme->handle = NULL;
     }
-    if (theme->libraryReferences > 0) {
+    // An instance whose load failed holds no reference of its own but still
+    // draws with the class's handle and the entry table, so the class keeps
+    // its last reference until its last instance is gone.
+    if (theme->libraryReferences > 1 || (theme->libraryReferences == 1 && theme->liveInstances == 0)) {
         theme->libraryReferences--;
         ReleaseThemeApi();
     }

@@ -80,7 +80,8 @@ struct ClassTheme {
 // OnCreate: counts the instance; on XP loads the library and opens the handle.
 void ClassThemeCreated(ClassTheme *theme);
 // OnDestroy: closes the handle with the last instance, then releases the
-// library reference the matching ClassThemeCreated took.
+// library reference the matching ClassThemeCreated took; the class's last
+// reference goes only with its last instance.
 void ClassThemeDestroyed(ClassTheme *theme);
 
 // The nearest ancestor (not the window itself) of class "SysTabControl32".

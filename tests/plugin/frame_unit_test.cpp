@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <functional>
 #include <string>
@@ -586,6 +587,53 @@ TEST_F(RecordedTheme, ClassWideHandlesFollowTheFirstAndLastInstanceOfEachClass)
               std::vector<std::string>(g_theme.log.begin() + seen, g_theme.log.end()));
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_TRUE(host.Imbalances().empty()) << host.Imbalances().front();
+}
+
+// An instance whose load failed still draws with the handle a later instance
+// opened; destroying that later instance must leave the library, the entries
+// and the handle to it, and the last instance closes the handle.
+TEST_F(RecordedTheme, AnInstanceWhoseLoadFailedKeepsDrawingThemedAfterTheLoadingInstanceIsGone)
+{
+    const struct {
+        const char *name;
+        const char *drawn;   // how a themed draw of the class starts in the log
+        bool handle;
+    } cases[] = {
+        {"BevelButton", "DrawThemeBackground(h1,", true},
+        {"Separator", "DrawThemeBackground(h1,", true},
+        {"LittleArrows", "DrawThemeBackground(h1,", true},
+        {"ChasingArrows", "DrawThemeParentBackground(", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        themekit::InstallThemeRecorder(false);
+        StandInHost host;
+        host.Start(REALPluginMain);
+        g_theme.noLibrary = true;   // the first load fails, the second succeeds
+        HostControl *first = host.Create(k.name, 10, 10);
+        g_theme.noLibrary = false;
+        HostControl *second = host.Create(k.name, 40, 10);
+        host.Destroy(second);
+        EXPECT_EQ(1, ThemeApiReferences());
+        EXPECT_EQ(0, g_theme.releases);
+
+        size_t seen = g_theme.log.size();
+        ASSERT_TRUE(host.Redraw(first));
+        bool themed = false;
+        for (size_t i = seen; i < g_theme.log.size(); i++)
+            themed = themed || g_theme.log[i].compare(0, strlen(k.drawn), k.drawn) == 0;
+        EXPECT_TRUE(themed) << "the first instance's drawing reached no theme call";
+
+        host.Destroy(first);
+        if (k.handle) {
+            EXPECT_EQ("CloseThemeData(h1)", g_theme.log.back());
+        }
+        EXPECT_EQ(0, ThemeApiReferences());
+        EXPECT_EQ(1, g_theme.loads);
+        EXPECT_EQ(1, g_theme.releases);
+        EXPECT_TRUE(host.errors.empty()) << host.errors.front();
+        EXPECT_TRUE(host.Imbalances().empty()) << host.Imbalances().front();
+    }
 }
 
 TEST_F(RecordedTheme, WithTheClassicStyleNothingIsClosedAndALaterInstanceTriesAgain)
