@@ -289,7 +289,19 @@ const char *HostStringText(HostString text)
     return text && text->storage ? text->storage + 1 : "";
 }
 
+// No caption, font name or menu row comes near this; a longer length is a
+// damaged record, and `length + 1` must not overflow for any length we pass on.
+static const int32_t kMaxHostStringLength = 1 << 24;
+
 int HostStringLength(HostString text)
 {
-    return text && text->storage && text->length > 0 ? text->length : 0;
+    if (!text || !text->storage || text->length <= 0 || text->length > kMaxHostStringLength)
+        return 0;
+    // The text ends at its NUL whatever the record says, so a length larger
+    // than the storage never reads past it.
+    const char *p = text->storage + 1;
+    int32_t n = 0;
+    while (n < text->length && p[n])
+        n++;
+    return n;
 }

@@ -101,5 +101,6 @@ void DrawPicturePrimitive(HDC dc, HostObject picture, const HostRect *destinatio
 
 // A host string's text; "" for a null string or one without storage.
 const char *HostStringText(HostString text);
-// Its byte length; 0 for a null string.
+// Its byte length, never beyond the text's NUL; 0 for a null string and for
+// a negative or absurd length.
 int HostStringLength(HostString text);

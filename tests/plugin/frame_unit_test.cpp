@@ -383,6 +383,26 @@ TEST(HostStringText, NullStringsAndStringsWithoutStorageReadAsEmpty)
     EXPECT_EQ(3, HostStringLength(&good));
 }
 
+// A length field that disagrees with the text never lets a reader past the
+// text's end, and no length makes `length + 1` overflow.
+TEST(HostStringText, LengthsBeyondTheTextStopAtItsEndAndAbsurdOnesReadAsEmpty)
+{
+    char storage[] = "\x03" "abc\0" "def";
+    const struct {
+        int32_t length;
+        int expected;
+    } cases[] = {
+        {3, 3}, {2, 2}, {4, 3}, {1000, 3}, {1 << 24, 3}, {(1 << 24) + 1, 0}, {2147483647, 0},
+        {-1, 0}, {-2147483647 - 1, 0},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.length);
+        HostStringRec s = {0, storage, 0, k.length};
+        EXPECT_EQ(k.expected, HostStringLength(&s));
+        EXPECT_STREQ("abc", HostStringText(&s));
+    }
+}
+
 TEST(PluginMain, WithoutAResolverOrRequiredRoutinesNothingIsCalledAndNothingCrashes)
 {
     REALPluginMain(nullptr);
