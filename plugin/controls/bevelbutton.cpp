@@ -366,24 +366,26 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     else if (!themed)
         DrawClassicDisabledBackground(dc, r, k, fill);
 
-    // Icon and caption stay inside the face.
+    // Icon, caption and menu indicator stay inside the face and inside the
+    // clip the host set, so they never land where the host did not mean to
+    // repaint. The host's clip is saved first; when it cannot be, they are
+    // left out and the host's clip stays untouched.
     HRGN saved = CreateRectRgn(0, 0, 0, 0);
-    int hadClip = GetClipRgn(dc, saved);
+    int hadClip = saved ? GetClipRgn(dc, saved) : -1;
     RECT clip = k;
-    OffsetRect(&clip, -r.left, -r.top);
     if (clip.right < clip.left)
         clip.right = clip.left;
     if (clip.bottom < clip.top)
         clip.bottom = clip.top;
-    HRGN clipRegion = CreateRectRgnIndirect(&clip);
-    SelectClipRgn(dc, clipRegion);
+    bool faceClipped =
+        hadClip != -1 && IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom) != ERROR;
 
     HFONT font = CreateCaptionFont(dc, data);
     HGDIOBJ oldFont = SelectObject(dc, font);
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
     const char *shown = HostStringText(text);
-    int length = HostStringLength(text);
+    int length = faceClipped ? HostStringLength(text) : 0;
     SIZE extent = {0, 0};
     if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
@@ -395,7 +397,7 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     long long tx = k.left + ((long long)k.right - k.left - w) / 2;
     long long ty = k.top + ((long long)k.bottom - k.top - h) / 2;
     bool besideIcon = false;
-    if (data->icon) {
+    if (data->icon && faceClipped) {
         int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
         IconPlace p = PlaceIcon(data, k, iw, ih);
         int shift = data->pressed ? 1 : 0;
@@ -436,13 +438,16 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
 
-    // Only a clip that was really there comes back; none (or a failed query)
-    // means no clip at all.
-    SelectClipRgn(dc, hadClip == 1 ? saved : NULL);
-    DeleteObject(clipRegion);
-    DeleteObject(saved);
+    // The indicator sits in the face's bottom-right corner; a button too
+    // small to hold it shows only what fits in the face.
+    if (faceClipped)
+        DrawMenuIndicator(graphics, dc, data, k);
 
-    DrawMenuIndicator(graphics, dc, data, k);
+    // Only a clip that was really there comes back; none means no clip at all.
+    if (faceClipped)
+        SelectClipRgn(dc, hadClip == 1 ? saved : NULL);
+    if (saved)
+        DeleteObject(saved);
 
     DeleteObject(fill);
     SelectObject(dc, oldFont);

@@ -1,9 +1,15 @@
 // The classic look of the shipped DLL's bevel button, pixel for pixel in the
 // host's DIB section, against pictures drawn independently (draw_support).
 #include "bevel_fixture.h"
+#include "bounds_check.h"
 #include "draw_support.h"
+#include "modules.h"
+
+#include <string.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 using namespace bevel;
 using testkit::Image;
@@ -550,6 +556,59 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
         D(c)->pressed = true;
         host.Redraw(c);
         EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
+        EXPECT_EQ("", Faults());
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+namespace {
+HRGN WINAPI FailingCreateRectRgn(int, int, int, int) { return NULL; }
+}  // namespace
+
+// The host's clip says what it means to repaint: icon and caption, clipped
+// to the face, stay inside it too. Without a region to save the host's clip
+// in they are left out, and the clip in force is there again afterwards.
+TEST_F(BevelDraw, IconAndCaptionStayInsideTheHostsClip)
+{
+    const struct {
+        const char *name;
+        bool failRegions;   // CreateRectRgn answers null
+        RECT clip;          // device coordinates
+    } cases[] = {
+        {"left half", false, {0, 0, 40, 30}},
+        {"empty clip", false, {0, 0, 0, 0}},
+        {"left half, no region to save it in", true, {0, 0, 40, 30}},
+    };
+    const COLORREF kSentinel = RGB(0x12, 0x34, 0x56);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(80, 30, 2, "WWWWWWWWWWWW");
+        host.SetObject(c, "Icon", host.NewPicture(70, 20, RGB(0, 0, 255)));
+        host.Fill(c, kSentinel);
+        HRGN before = CreateRectRgnIndirect(&k.clip);
+        SelectClipRgn(c->canvas.dc, before);
+        void *real = nullptr;
+        if (k.failRegions) {
+            real = testkit::PatchImport(host.Module(), "GDI32.dll", "CreateRectRgn", (void *)FailingCreateRectRgn);
+            ASSERT_NE(nullptr, real);
+        }
+        EXPECT_TRUE(host.Redraw(c));
+        EXPECT_TRUE(host.DrawInto(c));
+        if (real)
+            testkit::PatchImport(host.Module(), "GDI32.dll", "CreateRectRgn", real);
+        HRGN after = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(1, GetClipRgn(c->canvas.dc, after));
+        EXPECT_TRUE(EqualRgn(before, after));
+        SelectClipRgn(c->canvas.dc, NULL);
+        DeleteObject(after);
+        DeleteObject(before);
+        int outside = 0;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 80; x++)
+                if (!(x >= k.clip.left && x < k.clip.right && y >= k.clip.top && y < k.clip.bottom))
+                    outside += host.Pixel(c, kLeft + x, kTop + y) != kSentinel;
+        EXPECT_EQ(0, outside) << "pixels drawn outside the host's clip";
         EXPECT_EQ("", Faults());
         host.Destroy(c);
     }
