@@ -187,6 +187,14 @@ static void Line3(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int 
     SelectObject(dc, old);
 }
 
+// A control smaller than its frame leaves the face inverted: it has no
+// pixels, and GDI would paint the mirrored rectangle, outside the control.
+static void FillFace(HDC dc, const RECT &k, HBRUSH fill)
+{
+    if (k.right > k.left && k.bottom > k.top)
+        FillRect(dc, &k, fill);
+}
+
 // Black frame, bevel + 1 rings inward, the face. Leaves *k inside the rings.
 static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, HBRUSH fill)
 {
@@ -217,13 +225,13 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
     DeleteObject(dark);
     if (accent)
         DeleteObject(accent);
-    FillRect(dc, k, fill);
+    FillFace(dc, *k, fill);
 }
 
 static void DrawClassicDisabledBackground(HDC dc, const RECT &r, const RECT &k, HBRUSH fill)
 {
     FrameRect(dc, &r, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
-    FillRect(dc, &k, fill);
+    FillFace(dc, k, fill);
 }
 
 static int ThemedState(const BevelButtonData *data)
@@ -337,6 +345,10 @@ static void DrawMenuIndicator(HostObject graphics, HDC dc, const BevelButtonData
 static void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
                             const HostRect &bounds)
 {
+    // An empty or inverted rectangle has nothing to show; GDI would
+    // otherwise paint the mirrored rectangle, outside the control.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return;
     HostString text = host::InterpretConstantValue(data->caption);
     uint32_t iconOption = data->icon ? static_cast<const HostPictureHeader *>(data->icon)->drawOption : 0;
     bool borrowed = !graphics;

@@ -562,6 +562,37 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
     EXPECT_EQ("", Problems());
 }
 
+// Nothing lands outside the control's rectangle: an empty or inverted one
+// shows nothing at all (GDI would paint its mirror image), one smaller than
+// the frame and rings or a huge one stays within itself; raised, pushed in
+// and disabled, through both drawing slots.
+TEST_F(BevelDraw, BadRectanglesPaintNothingOutsideTheBounds)
+{
+    const COLORREF kSentinel = RGB(0x12, 0x34, 0x56);
+    std::vector<testkit::BadRect> rects(std::begin(testkit::kBadRects), std::end(testkit::kBadRects));
+    rects.push_back({"one pixel", {20, 10, 21, 11}, true});
+    rects.push_back({"one pixel high", {20, 10, 21, 80}, true});
+    rects.push_back({"two pixels wide", {20, 10, 60, 12}, true});
+    for (const testkit::BadRect &k : rects) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(60, 22, 2, "&Odd");
+        host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+        host.SetInteger(c, "HasMenu", 1);
+        host.SetHostRect(c, k.rect);
+        host.SetCanvasMargin(c, 8);
+        for (const char *look : {"raised", "pushed in", "disabled"}) {
+            D(c)->pressed = strcmp(look, "pushed in") == 0;
+            host.SetEnabled(c, strcmp(look, "disabled") != 0);
+            host.Fill(c, kSentinel);
+            EXPECT_TRUE(host.Redraw(c));
+            EXPECT_TRUE(host.DrawInto(c));
+            EXPECT_EQ("", testkit::StrayPixels(c, kSentinel)) << look;
+        }
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
 namespace {
 HRGN WINAPI FailingCreateRectRgn(int, int, int, int) { return NULL; }
 }  // namespace
