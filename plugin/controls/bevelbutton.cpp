@@ -18,6 +18,10 @@ enum { kMouseUpEvent, kMouseDownEvent, kActionEvent };
 // Menu row n carries the command identifier kFirstMenuId + n.
 static const UINT kFirstMenuId = 1000;
 
+// The button whose popup menu is open. The menu's loop runs inside
+// OnMouseDown, and the host may destroy the button before it returns.
+static HostInstance g_menuInstance;
+
 // Toolbar button part and states of the visual styles.
 enum { TP_BUTTON = 1 };
 enum { TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_CHECKED = 5, TS_HOTCHECKED = 6 };
@@ -529,8 +533,13 @@ static bool RunPopupMenu(HostInstance instance, BevelButtonData *data)
     POINT at = data->hasMenu == 1 ? POINT{bounds.left, bounds.bottom} : POINT{bounds.right, bounds.top};
     HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
     ClientToScreen(window, &at);
+    g_menuInstance = instance;
     UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, NULL);
     DestroyMenu(menu);
+    bool destroyed = g_menuInstance != instance;
+    g_menuInstance = NULL;
+    if (destroyed)
+        return false;   // its data is gone
     data->pressed = false;
     DrawNow(instance, data);
     if (chosen < kFirstMenuId)
@@ -565,6 +574,12 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
     BevelButtonData *data = Data(instance);
     if (!data)
         return;
+    // Destroyed while its popup menu is open: the menu closes, and the press
+    // that opened it returns without touching this button again.
+    if (g_menuInstance == instance) {
+        g_menuInstance = NULL;
+        EndMenu();
+    }
     host::UnlockString(data->caption);
     data->caption = nullptr;
     host::UnlockString(data->textFont);

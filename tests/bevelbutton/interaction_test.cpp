@@ -320,6 +320,7 @@ struct MenuDriver {
     HostControl *control = nullptr;
     BevelButtonData *data = nullptr;
     int ticks = 0;
+    StandInHost *destroyIn = nullptr;   // destroys the control while the menu shows
 };
 MenuDriver *g_driver;
 
@@ -347,6 +348,11 @@ VOID CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD)
     }
     d.pressedWhileOpen = d.data->pressed;
     d.canvasWhileOpen = CanvasImage(d.control);
+    if (d.destroyIn) {
+        d.destroyIn->Destroy(d.control);
+        d.control = nullptr;
+        d.data = nullptr;
+    }
     for (WPARAM key : d.keys) {
         PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
         PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
@@ -438,6 +444,33 @@ TEST_F(BevelMenu, ChoosingARowSetsMenuValueAndRaisesAction)
         EXPECT_FALSE(D(c)->value);
         host.Destroy(c);
     }
+    EXPECT_EQ("", Problems());
+}
+
+// The host may destroy the button while its menu is open (its window going
+// away under it): the press then returns without touching the button again.
+TEST_F(BevelMenu, DestroyedWhileItsMenuIsOpenTheButtonIsNotTouchedAgain)
+{
+    HostControl *c = WithRows(1, 0);
+    driver = MenuDriver();
+    driver.keys = {VK_ESCAPE};   // closes the menu should the destruction not
+    driver.control = c;
+    driver.data = D(c);
+    driver.destroyIn = &host;
+    // Straight to the plug-in: the host's record of the press cannot outlive
+    // the control.
+    ControlBehaviour *behaviour = c->cls->definition->behaviour;
+    HostInstance instance = c->instance;
+    UINT_PTR timer = SetTimer(NULL, 0, 50, DriveMenu);
+    EXPECT_FALSE(behaviour->OnMouseDown(instance, 25, 36));
+    KillTimer(NULL, timer);
+    MSG m;
+    while (PeekMessageA(&m, NULL, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(driver.seen) << "no menu window showed";
+    ASSERT_EQ(1u, host.events.size());
+    EXPECT_EQ("MouseDown", host.events[0].name);
+    EXPECT_EQ(0, host.outstandingGraphics);
     EXPECT_EQ("", Problems());
 }
 
