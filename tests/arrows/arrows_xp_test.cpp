@@ -17,29 +17,16 @@ struct SpinPaint {
 // What the theme draws for these parts over a canvas of kUntouched.
 std::vector<COLORREF> Reference(HTHEME theme, const std::vector<SpinPaint> &paints)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 13, -23, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    HDC dc = CreateCompatibleDC(NULL);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    testkit::Dib dib(13, 23);
+    HDC dc = dib.Dc();
     const DWORD fill = testkit::Rgb(kUntouched);
     for (int i = 0; i < 13 * 23; i++)
-        static_cast<DWORD *>(bits)[i] = fill;
+        dib.Bits()[i] = fill;
     for (const SpinPaint &p : paints) {
         const RECT r = p.part == 1 ? RECT{0, 0, 13, 11} : RECT{0, 12, 13, 23};
         DrawThemeBackground(theme, dc, p.part, p.state, &r, NULL);
     }
-    GdiFlush();
-    std::vector<COLORREF> out;
-    for (int i = 0; i < 13 * 23; i++) {
-        DWORD v = static_cast<DWORD *>(bits)[i];
-        out.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return out;
+    return testkit::Colours(dib.Read());
 }
 
 class LittleArrowsXpTest : public ArrowsTest {};

@@ -27,12 +27,8 @@ const std::vector<std::vector<int>> kFrames = {
 // MoveToEx and LineTo, then the same turned half a circle.
 std::vector<COLORREF> ReferenceFrame(int frame, COLORREF background)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    HDC dc = CreateCompatibleDC(NULL);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    testkit::Dib dib(16, 16);
+    HDC dc = dib.Dc();
     const RECT square = {0, 0, 16, 16};
     HBRUSH brush = CreateSolidBrush(background);
     FillRect(dc, &square, brush);
@@ -50,16 +46,7 @@ std::vector<COLORREF> ReferenceFrame(int frame, COLORREF background)
         for (size_t i = 4; i < p.size(); i++)
             LineTo(dc, p[i].x, p[i].y);
     }
-    GdiFlush();
-    std::vector<COLORREF> out;
-    for (int i = 0; i < 256; i++) {
-        DWORD v = static_cast<DWORD *>(bits)[i];
-        out.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return out;
+    return testkit::Colours(dib.Read());
 }
 
 // Empty when the control's canvas shows `frame` with its corner at (left,

@@ -10,6 +10,20 @@ TEST(PanelsGdiCount, SeesObjectsComeAndGo)
     ASSERT_TRUE(testkit::GdiCountFollowsObjects());
 }
 
+// The leak check every drawing test ends with fails for a drawing that keeps
+// what it made, and passes for one that deletes it.
+TEST(PanelsGdiCount, TheLeakCheckCatchesOneKeptPen)
+{
+    std::vector<HPEN> kept;
+    EXPECT_FALSE(testkit::LeavesNoGdiObject(3, [&](int i) {
+        kept.push_back(i == 1 ? CreatePen(PS_SOLID, 1, 0) : NULL);
+    }));
+    for (HPEN pen : kept)
+        if (pen)
+            DeleteObject(pen);
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(3, [](int) { DeleteObject(CreatePen(PS_SOLID, 1, 0)); }));
+}
+
 const int kDraws = 100000;
 
 // Each control cycles through its looks while it is drawn.

@@ -59,10 +59,7 @@ protected:
             p[i] = testkit::Rgb(kUntouched) | kOpaque;
         SetWindowOrgEx(dib.Dc(), bounds.left, bounds.top, NULL);
         DrawThemeBackground(theme, dib.Dc(), part, 1, &band, NULL);
-        std::vector<COLORREF> out;
-        for (DWORD px : dib.Read().pixels)
-            out.push_back(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-        return out;
+        return testkit::Colours(dib.Read());
     }
 };
 

@@ -100,6 +100,14 @@ Image Crop(const Image &image, const RECT &r)
 }
 
 
+std::vector<COLORREF> Colours(const Image &image)
+{
+    std::vector<COLORREF> out;
+    for (DWORD v : image.pixels)
+        out.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    return out;
+}
+
 bool Contains(const Image &image, DWORD rgb)
 {
     for (DWORD px : image.pixels)

@@ -18,6 +18,8 @@ struct Image {
 };
 
 inline DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+// The pixels as COLORREFs, row by row.
+std::vector<COLORREF> Colours(const Image &image);
 
 // A 32-bit top-down DIB section of w x h selected into its own memory DC
 // (compatible with `compatible`), for GDI to draw on and a test to read.
