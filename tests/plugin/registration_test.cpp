@@ -166,7 +166,7 @@ TEST_F(ShippedPlugin, RegistersVersionFiveOnceThenTheEightClassesInOrder)
     EXPECT_TRUE(host.unknownLookups.empty());
 }
 
-TEST_F(ShippedPlugin, EveryDefinitionFieldAndRowIsAsDesigned)
+TEST_F(ShippedPlugin, EveryDefinitionFieldAndRowHoldsItsExpectedValue)
 {
     std::vector<ClassRow> expected = Expected();
     ASSERT_EQ(8u, host.classes.size());
