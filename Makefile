@@ -31,10 +31,10 @@ tests: ship $(TESTS)/build.ninja
 test: tests
 	tools/test-env $(BUILD) ctest --test-dir $(TESTS) --output-on-failure --timeout 120
 
-# Every benchmark program is a test-tree exe whose name ends in _bench.exe.
+# Sizes of the shipped binaries, then every benchmark program (a test-tree exe
+# whose name ends in _bench.exe), then one line naming the goals met.
 bench: tests
-	tools/test-env $(BUILD) sh -c 'for b in $$(find $(TESTS)/tests -name "*_bench.exe" | sort); do \
-	    echo "== $$(basename $$b .exe)"; cmake/wine-run.sh "$$b" | tr -d "\r"; done'
+	tools/test-env $(BUILD) tools/run-bench $(SHIP) $(TESTS)
 
 # Contact sheets of every control look, classic and XP-styled, plus 4x
 # enlargements, written to $(BUILD)/gallery.

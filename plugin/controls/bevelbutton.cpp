@@ -5,6 +5,7 @@
 
 #include "popuparrow.h"
 #include "../frame.h"
+#include "../paint.h"
 #include "../theme.h"
 
 #include <string.h>
@@ -183,33 +184,31 @@ char AcceleratorLetter(const char *text)
 
 // Two joined lines, the last point excluded: what MoveToEx and two LineTo
 // paint, in one call, and without moving the current position.
-static void Line3(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int y2)
+static void Line3(HDC dc, DcPenScope &pen, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
 {
     const POINT points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
-    HGDIOBJ old = SelectObject(dc, pen);
+    pen.SetColour(colour);
     Polyline(dc, points, 3);
-    SelectObject(dc, old);
 }
 
 // A control smaller than its frame leaves the face inverted: it has no
 // pixels, and GDI would paint the mirrored rectangle, outside the control.
-static void FillFace(HDC dc, const RECT &k, HBRUSH fill)
+static void FillFace(HDC dc, const RECT &k, COLORREF fill)
 {
     if (k.right > k.left && k.bottom > k.top)
-        FillRect(dc, &k, fill);
+        FillColour(dc, &k, fill);
 }
 
 // Black frame, bevel + 1 rings inward, the face. Leaves *k inside the rings.
-static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, HBRUSH fill)
+static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, COLORREF fill)
 {
     bool in = data->pressed || data->value;
     FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    // Every ring uses the same two or three colours: one pen each for the
-    // whole drawing, made here and deleted before returning, is a third of
-    // the cost of a pen per line.
-    HPEN light = in ? NULL : CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
-    HPEN accent = in ? CreatePen(PS_SOLID, 1, kPushedAccent) : NULL;
+    // The rings are drawn with the DC's own pen in their colours: no pen is
+    // made or deleted, and the colours are read afresh on every draw.
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
+    DcPenScope pen(dc);
     // A ring on a collapsed rectangle only paints over the rings already
     // there, so a huge "Bevel" stops where the button ends.
     long long rings = (long long)data->bevel + 1;
@@ -217,22 +216,17 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
         int l = k->left, t = k->top, rr = k->right, b = k->bottom;
         // The pushed-in accent covers every pixel of the ring's light edge
         // (one more at the bottom), so that edge is only drawn raised.
-        if (!accent)
-            Line3(dc, light, l, b - 1, l, t, rr, t);
-        Line3(dc, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
-        if (accent)
-            Line3(dc, accent, l, b, l, t, rr, t);
+        if (!in)
+            Line3(dc, pen, light, l, b - 1, l, t, rr, t);
+        Line3(dc, pen, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
+        if (in)
+            Line3(dc, pen, kPushedAccent, l, b, l, t, rr, t);
         InflateRect(k, -1, -1);
     }
-    if (light)
-        DeleteObject(light);
-    DeleteObject(dark);
-    if (accent)
-        DeleteObject(accent);
     FillFace(dc, *k, fill);
 }
 
-static void DrawClassicDisabledBackground(HDC dc, const RECT &r, const RECT &k, HBRUSH fill)
+static void DrawClassicDisabledBackground(HDC dc, const RECT &r, const RECT &k, COLORREF fill)
 {
     FrameRect(dc, &r, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
     FillFace(dc, k, fill);
@@ -270,7 +264,7 @@ static void DrawThemedBackground(HostInstance instance, HDC dc, const BevelButto
     ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
 }
 
-static HFONT CreateCaptionFont(HDC dc, const BevelButtonData *data)
+static void DescribeCaptionFont(HDC dc, const BevelButtonData *data, LOGFONTA *font)
 {
     int height;
     if (!data->smallSystemFont) {
@@ -283,8 +277,47 @@ static HFONT CreateCaptionFont(HDC dc, const BevelButtonData *data)
         int points = size ? (int)scaled : 8;
         height = -ClampInt(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), -kMaxFontPixels, kMaxFontPixels);
     }
-    return CreateFontA(height, 0, 0, 0, data->bold ? FW_BOLD : FW_NORMAL, data->italic, data->underline, 0,
-                       (BYTE)host::GetWin32Charset(), 0, 0, 0, 0, HostStringText(data->textFont));
+    // Zero-filled whole, so that two descriptions compare byte for byte.
+    memset(font, 0, sizeof *font);
+    font->lfHeight = height;
+    font->lfWeight = data->bold ? FW_BOLD : FW_NORMAL;
+    font->lfItalic = data->italic;
+    font->lfUnderline = data->underline;
+    font->lfCharSet = (BYTE)host::GetWin32Charset();
+    lstrcpynA(font->lfFaceName, HostStringText(data->textFont), LF_FACESIZE);
+}
+
+// The instance's caption font for this draw. It is made again only when its
+// description changed ("TextFont", "TextSize", "Bold", "Italic", "Underline",
+// the host's character set, or the resolution behind the small system font),
+// since making a font costs more than the rest of a classic draw. Without a
+// cache block (memory was short) a font is made for this draw alone and
+// *temporary says so.
+static HFONT CaptionFontFor(HDC dc, const BevelButtonData *data, bool *temporary)
+{
+    LOGFONTA wanted;
+    DescribeCaptionFont(dc, data, &wanted);
+    CaptionFont *kept = data->font;
+    *temporary = !kept;
+    if (!kept)
+        return CreateFontIndirectA(&wanted);
+    if (kept->handle && memcmp(&kept->description, &wanted, sizeof wanted) == 0)
+        return kept->handle;
+    if (kept->handle)
+        DeleteObject(kept->handle);
+    kept->handle = CreateFontIndirectA(&wanted);
+    kept->description = wanted;
+    return kept->handle;
+}
+
+static void FreeCaptionFont(BevelButtonData *data)
+{
+    if (CaptionFont *kept = data->font) {
+        if (kept->handle)
+            DeleteObject(kept->handle);
+        free(kept);
+        data->font = nullptr;
+    }
 }
 
 struct IconPlace {
@@ -369,7 +402,7 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     RECT r;
     SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
     bool in = data->pressed || data->value;
-    HBRUSH fill = CreateSolidBrush(GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE));
+    const COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
     RECT k = r;
     InflateRect(&k, -1, -1);
 
@@ -396,7 +429,8 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     bool faceClipped =
         hadClip != -1 && IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom) != ERROR;
 
-    HFONT font = CreateCaptionFont(dc, data);
+    bool temporaryFont;
+    HFONT font = CaptionFontFor(dc, data, &temporaryFont);
     HGDIOBJ oldFont = SelectObject(dc, font);
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
@@ -465,9 +499,9 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     if (saved)
         DeleteObject(saved);
 
-    DeleteObject(fill);
     SelectObject(dc, oldFont);
-    DeleteObject(font);
+    if (temporaryFont)
+        DeleteObject(font);
     if (borrowed)
         host::UnlockObject(graphics);
     host::UnlockString(text);
@@ -566,6 +600,13 @@ static void PLUGIN_CALL BevelOnCreate(HostInstance instance)
     data->textSize = host::DefaultControlFontSize();
     data->hot = false;
     data->mouseHandled = false;
+    // Made now, on the screen's resolution, so that drawing finds it ready.
+    if ((data->font = AllocZeroed<CaptionFont>()) != nullptr) {
+        HDC screen = GetDC(NULL);
+        bool temporary;
+        CaptionFontFor(screen, data, &temporary);
+        ReleaseDC(NULL, screen);
+    }
     ClassThemeCreated(&g_bevelButtonTheme);
 }
 
@@ -591,6 +632,7 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
         host::UnlockObject(node->receiver);
         free(node);
     }
+    FreeCaptionFont(data);
     ClassThemeDestroyed(&g_bevelButtonTheme);
 }
 

@@ -14,6 +14,12 @@ struct ReceiverNode {
     HostObject receiver;  // one REALLockObject lock per registration
 };
 
+// The caption font an instance keeps between draws, and what it was made from.
+struct CaptionFont {
+    HFONT handle;
+    LOGFONTA description;
+};
+
 struct BevelButtonData {
     int32_t reserved0;
     HostString caption;           // 4, one lock
@@ -41,7 +47,8 @@ struct BevelButtonData {
     int32_t iconDY;               // 80
     int32_t captionDelta;         // 84
     int32_t bevel;                // 88
-    int32_t reserved92[3];
+    CaptionFont *font;            // 92, the instance's own
+    int32_t reserved96[2];
     int32_t buttonType;           // 104
     ReceiverNode *receivers;      // 108
     uint8_t pressed;              // 112
@@ -70,6 +77,7 @@ static_assert(offsetof(BevelButtonData, iconDX) == 76, "iconDX");
 static_assert(offsetof(BevelButtonData, iconDY) == 80, "iconDY");
 static_assert(offsetof(BevelButtonData, captionDelta) == 84, "captionDelta");
 static_assert(offsetof(BevelButtonData, bevel) == 88, "bevel");
+static_assert(offsetof(BevelButtonData, font) == 92, "font");
 static_assert(offsetof(BevelButtonData, buttonType) == 104, "buttonType");
 static_assert(offsetof(BevelButtonData, receivers) == 108, "receivers");
 static_assert(offsetof(BevelButtonData, pressed) == 112, "pressed");

@@ -2,6 +2,7 @@
 #include "littlearrows.h"
 
 #include "../frame.h"
+#include "../paint.h"
 #include "../theme.h"
 
 enum { kUpEvent, kDownEvent };
@@ -66,30 +67,24 @@ static void DrawThemed(HDC dc, HTHEME theme, int left, int top, int pressedPart,
     }
 }
 
-static void DrawLine(HDC dc, int colourIndex, const POINT *points, int count)
-{
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
-    if (!pen)
-        return;
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Polyline(dc, points, count);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-}
-
 // One classic button: face, relief and glyph, the glyph given unpressed.
-static void DrawClassicButton(HDC dc, HBRUSH face, const RECT &area, const POINT (&lit)[3], const POINT (&shaded)[3],
+static void DrawClassicButton(HDC dc, COLORREF face, const RECT &area, const POINT (&lit)[3], const POINT (&shaded)[3],
                               const POINT (&glyph)[3], bool pressed, bool enabled)
 {
-    if (face)
-        FillRect(dc, &area, face);
+    FillColour(dc, &area, face);
     int litColour = COLOR_BTNHIGHLIGHT, shadedColour = COLOR_BTNSHADOW;
     if (!enabled)
         litColour = shadedColour = COLOR_BTNFACE;
     else if (pressed)
         litColour = COLOR_BTNSHADOW, shadedColour = COLOR_BTNFACE;
-    DrawLine(dc, litColour, lit, 3);
-    DrawLine(dc, shadedColour, shaded, 3);
+    {
+        // The relief only: the glyph keeps the DC's own pen as its outline.
+        DcPenScope pen(dc);
+        pen.SetColour(GetSysColor(litColour));
+        Polyline(dc, lit, 3);
+        pen.SetColour(GetSysColor(shadedColour));
+        Polyline(dc, shaded, 3);
+    }
 
     // A pressed glyph moves one pixel down and right.
     const int d = pressed ? 1 : 0;
@@ -108,7 +103,7 @@ static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
     const POINT divider[2] = {{L, T + 11}, {L + 12, T + 11}};
     Polyline(dc, divider, 2);
 
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     {
         const RECT area = {L + 1, T + 1, L + 12, T + 11};
         const POINT lit[3] = {{L + 1, T + 9}, {L + 1, T + 1}, {L + 11, T + 1}};
@@ -123,8 +118,6 @@ static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
         const POINT glyph[3] = {{L + 3, T + 15}, {L + 6, T + 18}, {L + 9, T + 15}};
         DrawClassicButton(dc, face, area, lit, shaded, glyph, pressedPart == kDownPart, enabled);
     }
-    if (face)
-        DeleteObject(face);
 }
 
 // With no graphics, paints into the control's own graphics at once (the mouse

@@ -1,14 +1,20 @@
 // Median time of one redraw of each arrow control (and of one ChasingArrows
 // idle step) in the shipped DLL, beside the system's DrawFrameControl of a
 // control of the same size into the same device context, measured in the
-// same run. Goal: each ratio at most 2.
+// same run (goal 2: each ratio at most 1.0). Then, in an XP-registered twin
+// (arrows_themed_timing.exe, argument "themed"), LittleArrows under the visual
+// style beside the style's own spin parts of the same size (goal 3: at most
+// 1.1).
 #include "host.h"
 #include "bench.h"
 #include "testkit.h"
 
+#include <uxtheme.h>
+
 #include <algorithm>
 #include <functional>
 #include <stdio.h>
+#include <string.h>
 #include <vector>
 
 namespace {
@@ -20,10 +26,51 @@ struct Row {
     const char *system;
 };
 
+const double kClassicGoal = 1.0;   // goal 2
+const double kThemedGoal = 1.1;    // goal 3
+const int kSpinUp = 1, kSpinDown = 2, kSpinNormal = 1;
+
+// LittleArrows under the visual style: its redraw beside DrawThemeBackground
+// of the Spin theme's up and down parts in the same two rectangles.
+int MeasureThemed()
+{
+    StandInHost host;
+    if (!host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str())) {
+        printf("pavo100.dll not found\n");
+        return 1;
+    }
+    HTHEME spin = OpenThemeData(NULL, L"Spin");
+    HostControl *c = host.Create("LittleArrows", 20, 20, 13, 23);
+    if (!spin || !c) {
+        printf("goal 3 (themed LittleArrows): not measured, no Spin theme or no control\n");
+        return 0;
+    }
+    ControlBehaviour *b = c->cls->definition->behaviour;
+    HostObject graphics = host.NewGraphics(c);
+    const double control = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
+    HDC dc = c->canvas.dc;
+    const RECT up = {20, 20, 33, 31}, down = {20, 32, 33, 43};
+    const double system = testkit::MedianMicroseconds([&] {
+        DrawThemeBackground(spin, dc, kSpinUp, kSpinNormal, &up, NULL);
+        DrawThemeBackground(spin, dc, kSpinDown, kSpinNormal, &down, NULL);
+    });
+    const double ratio = control / system;
+    printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", "LittleArrows", "themed", 13, 23, control, system, ratio,
+           "DrawThemeBackground Spin up + down, normal");
+    printf("goal 3 (themed LittleArrows at most %.1fx the style's spin parts): %s\n", kThemedGoal,
+           ratio <= kThemedGoal ? "met" : "not met");
+    host.ReleaseGraphics(graphics);
+    host.Destroy(c);
+    CloseThemeData(spin);
+    return 0;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "themed") == 0)
+        return MeasureThemed();
     StandInHost host;
     if (!host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str())) {
         printf("pavo100.dll not found\n");
@@ -58,7 +105,7 @@ int main()
         RECT rect = {20, 20, 20 + r.width, 20 + r.height};
         const double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
         const double ratio = control / system;
-        allWithinGoal = allWithinGoal && ratio <= 2.0;
+        allWithinGoal = allWithinGoal && ratio <= kClassicGoal;
         printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", r.control, r.what, r.width, r.height, control, system,
                ratio, r.system);
         if (strcmp(r.what, "idle step") == 0) {
@@ -73,8 +120,12 @@ int main()
         host.ReleaseGraphics(graphics);
         host.Destroy(c);
     }
-    printf("goal (each ratio at most 2): %s\n", allWithinGoal ? "met" : "not met");
+    printf("goal 2 (classic arrows and the idle step at most %.1fx DrawFrameControl): %s\n", kClassicGoal,
+           allWithinGoal ? "met" : "not met");
     for (const std::string &e : host.errors)
         printf("host: %s\n", e.c_str());
+    fflush(stdout);
+    if (!testkit::RunXpTwin(L"arrows_themed_timing.exe", L"themed"))
+        printf("goal 3 (themed LittleArrows): not measured\n");
     return 0;
 }

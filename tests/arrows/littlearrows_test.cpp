@@ -331,7 +331,7 @@ TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000Draws)
         host.SetEnabled(c, i % 4 != 3);
         host.Redraw(c);
     }));
-    EXPECT_GT(g_gdiCounts.created, 100000);
+    EXPECT_EQ(0, g_gdiCounts.created) << "the DC's own pen and brush draw every line and face";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

@@ -1,8 +1,10 @@
 // Median time of one full redraw of a bevel button of the shipped DLL (80 x 24,
-// "Bevel" 2, a 16 x 16 icon, the caption "&Save"), beside the system drawing
-// a push button of the same size and caption (DrawFrameControl, then
-// DrawText) into the same device context, measured in the same run. Goal:
-// each ratio at most 2.
+// "Bevel" 2, a 16 x 16 icon, the caption "&Save"), beside the system's own
+// drawing of the same size and caption into the same device context, measured
+// in the same run:
+//   classic: DrawFrameControl push button, then DrawText (goal 2: at most 1.0x);
+//   themed:  the visual style's toolbar button part in the same state, then
+//            DrawThemeText of the caption (goal 3: at most 1.1x).
 //
 // The classic look is timed in this process; the themed look needs a process
 // that sees Windows XP, so the same program runs again as its XP-registered
@@ -10,6 +12,8 @@
 #include "host.h"
 #include "bench.h"
 #include "testkit.h"
+
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,7 +23,12 @@
 
 namespace {
 
-bool Measure(const char *look, bool *withinGoal)
+const double kClassicGoal = 1.0;   // goal 2
+const double kThemedGoal = 1.1;    // goal 3
+const int kToolbarButton = 1;      // TP_BUTTON
+const int kToolbarNormal = 1, kToolbarPressed = 3;
+
+bool Measure(const char *look, bool themed, bool *withinGoal)
 {
     StandInHost host;
     if (!host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str())) {
@@ -47,24 +56,41 @@ bool Measure(const char *look, bool *withinGoal)
     const bool classicFrame = (c->canvas.bits[0] & 0xFFFFFF) == 0;
     printf("%-8s drawn with %s\n", look, classicFrame ? "the classic black frame" : "no classic frame (visual style)");
     RECT rect = {20, 20, 100, 44};
-    const double system = testkit::MedianMicroseconds([&] {
-        DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH);
-        DrawTextA(dc, "&Save", 5, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    });
+    HTHEME toolbar = themed ? OpenThemeData(NULL, L"Toolbar") : NULL;
+    auto systemDrawing = [&](int state) {
+        if (!toolbar) {
+            DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (state == kToolbarPressed ? DFCS_PUSHED : 0));
+            DrawTextA(dc, "&Save", 5, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            return;
+        }
+        DrawThemeBackground(toolbar, dc, kToolbarButton, state, &rect, NULL);
+        DrawThemeText(toolbar, dc, kToolbarButton, state, L"&Save", 5, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0,
+                      &rect);
+    };
+    const char *baseline = toolbar ? "DrawThemeBackground Toolbar button + DrawThemeText"
+                                   : "DrawFrameControl push button + DrawText";
+    double systemRaised = 0;
     for (int down = 0; down < 2; down++) {
         *pressed = (uint8_t)down;
+        const int state = down ? kToolbarPressed : kToolbarNormal;
+        const double system = testkit::MedianMicroseconds([&] { systemDrawing(state); });
+        if (!down)
+            systemRaised = system;
         const double button = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
         const double ratio = button / system;
-        *withinGoal = *withinGoal && ratio <= 2.0;
-        printf("%-8s %-8s %12.3f %12.3f %7.2f\n", look, down ? "pressed" : "raised", button, system, ratio);
+        *withinGoal = *withinGoal && ratio <= (themed ? kThemedGoal : kClassicGoal);
+        printf("%-8s %-8s %12.3f %12.3f %7.2f  %s%s\n", look, down ? "pressed" : "raised", button, system, ratio,
+               baseline, toolbar ? (down ? ", pressed" : ", normal") : (down ? ", pushed" : ""));
     }
+    if (toolbar)
+        CloseThemeData(toolbar);
     // The icon is drawn by the host ("drawPicturePrimitive"); what the same
     // button costs without one shows that share.
     *pressed = 0;
     host.SetObject(c, "Icon", nullptr);
     const double noIcon = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
-    printf("%-8s %-8s %12.3f %12.3f %7.2f   (raised, without the icon the host draws)\n", look, "no icon", noIcon,
-           system, noIcon / system);
+    printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, without the icon the host draws)\n", look, "no icon", noIcon,
+           systemRaised, noIcon / systemRaised);
     host.ReleaseGraphics(graphics);
     host.Destroy(c);
     for (const std::string &e : host.errors)
@@ -78,43 +104,24 @@ int main(int argc, char **argv)
 {
     bool withinGoal = true;
     if (argc > 1 && strcmp(argv[1], "themed") == 0) {
-        if (!Measure("themed", &withinGoal))
+        if (!Measure("themed", true, &withinGoal))
             return 1;
-        printf("%s\n", withinGoal ? "themed goal met" : "themed goal not met");
+        printf("goal 3 (themed BevelButton at most %.1fx the style's toolbar button and text): %s\n", kThemedGoal,
+               withinGoal ? "met" : "not met");
         return 0;
     }
-    printf("%-8s %-8s %12s %12s %7s   (microseconds; system: DrawFrameControl push button + DrawText)\n", "look",
-           "state", "button us", "system us", "ratio");
+    printf("%-8s %-8s %12s %12s %7s  %s\n", "look", "state", "button us", "system us", "ratio",
+           "system drawing (microseconds)");
     fflush(stdout);
-    if (!Measure("classic", &withinGoal))
+    if (!Measure("classic", false, &withinGoal))
         return 1;
+    printf("goal 2 (classic BevelButton at most %.1fx DrawFrameControl + DrawText): %s\n", kClassicGoal,
+           withinGoal ? "met" : "not met");
     fflush(stdout);
 
     // The XP twin inherits this console's output.
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(NULL, self, MAX_PATH);
-    std::wstring twin = self;
-    twin = twin.substr(0, twin.find_last_of(L"\\/") + 1) + L"bevelbutton_themed_timing.exe";
-    std::wstring command = L"\"" + twin + L"\" themed";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    bool themedMet = false;
-    if (CreateProcessW(twin.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 600000);
-        DWORD code = 1;
-        GetExitCodeProcess(pi.hProcess, &code);
-        themedMet = code == 0;
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    } else {
-        printf("themed: %ls could not be started\n", twin.c_str());
-    }
-    printf("classic goal (each ratio at most 2): %s\n", withinGoal ? "met" : "not met");
-    (void)themedMet;
+    const bool themedRan = testkit::RunXpTwin(L"bevelbutton_themed_timing.exe", L"themed");
+    if (!themedRan)
+        printf("goal 3 (themed BevelButton): not measured\n");
     return 0;
 }

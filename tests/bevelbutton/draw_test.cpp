@@ -298,6 +298,81 @@ TEST_F(BevelDraw, FontFollowsSizeStyleAndSmallSystemSizing)
     EXPECT_EQ("", Problems());
 }
 
+// A button keeps its caption font between draws: each font property changed
+// after a draw shows on the very next one, exactly as on a button that had
+// the property from the start.
+TEST_F(BevelDraw, EachFontPropertyChangedAfterADrawShowsOnTheNextDraw)
+{
+    const struct {
+        const char *name;
+        void (*set)(StandInHost &host, HostControl *c);
+    } cases[] = {
+        {"TextFont", [](StandInHost &h, HostControl *c) { h.SetObject(c, "TextFont", h.NewString("MS Sans Serif")); }},
+        {"TextSize", [](StandInHost &h, HostControl *c) { h.SetInteger(c, "TextSize", 20); }},
+        {"Bold", [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Bold", true); }},
+        {"Italic", [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Italic", true); }},
+        {"Underline", [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Underline", true); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *fresh = Plain(80, 30, 0, "Hg");
+        host.SetObject(fresh, "TextFont", host.NewString("Tahoma"));
+        k.set(host, fresh);
+        Image want = Draw(fresh);
+        host.Destroy(fresh);
+
+        HostControl *c = Plain(80, 30, 0, "Hg");
+        host.SetObject(c, "TextFont", host.NewString("Tahoma"));
+        Image before = Draw(c);
+        ASSERT_NE(before.pixels, want.pixels) << "the property must change the caption";
+        k.set(host, c);
+        EXPECT_EQ("", Differences(Draw(c), want, std::string("font-changed-") + k.name));
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, ASystemColourChangeShowsOnTheNextDraw)
+{
+    HostControl *c = Plain(60, 22, 2, "Go");
+    Image before = Draw(c);
+    const int element = COLOR_BTNFACE;
+    const COLORREF old = GetSysColor(element), changed = RGB(10, 120, 30);
+    ASSERT_TRUE(SetSysColors(1, &element, &changed));
+    Image after = Draw(c);
+    SetSysColors(1, &element, &old);
+    // The face colour is wherever the old face colour was, the caption aside.
+    const DWORD oldPixel = testkit::Rgb(old), newPixel = testkit::Rgb(changed);
+    int faces = 0;
+    for (size_t i = 0; i < before.pixels.size(); i++) {
+        if (before.pixels[i] != oldPixel)
+            continue;
+        faces++;
+        ASSERT_EQ(newPixel, after.pixels[i]) << "pixel " << i;
+    }
+    EXPECT_GT(faces, 400);
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+TEST_F(BevelDraw, DestroyingTheLastButtonGivesBackEveryGdiObject)
+{
+    // The stand-in host's own canvas objects stay once made.
+    host.Destroy(Plain(80, 24, 2, "warm-up"));
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(2, [&](int) {
+        HostControl *a = Plain(80, 24, 2, "&One"), *b = Plain(80, 24, 1, "&Two");
+        host.SetBoolean(a, "Bold", true);
+        host.SetInteger(b, "TextSize", 18);
+        Draw(a);
+        Draw(b);
+        host.SetBoolean(b, "Italic", true);
+        Draw(b);
+        host.Destroy(a);
+        host.Destroy(b);
+    }));
+    EXPECT_EQ("", Problems());
+}
+
 // The face of a 60 x 22 button with "Bevel" 2 is (4, 4, 56, 18).
 TEST_F(BevelDraw, ClassicMenuIndicatorIsThePopupArrowGlyph)
 {

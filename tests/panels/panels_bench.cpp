@@ -1,7 +1,7 @@
 // One redraw of ImageWell, Placard and Separator through the shipped DLL,
 // each beside the system's DrawFrameControl drawing of a push button of the
 // same size into the same canvas, measured in the same run. Prints medians
-// and their ratio; it passes or fails nothing.
+// and their ratio (goal 2: each at most 1.0); it passes or fails nothing.
 #include "host.h"
 #include "bench.h"
 #include "testkit.h"
@@ -35,6 +35,8 @@ int main()
         {"Separator 64x4", "Separator", 64, 4, false},
     };
     printf("%-32s %12s %16s %7s\n", "control", "redraw us", "DrawFrameControl", "ratio");
+    const double kClassicGoal = 1.0;   // goal 2
+    bool allWithinGoal = true;
     double pictureAlone = 0;
     for (const Subject &s : subjects) {
         HostControl *c = host.Create(s.cls, 0, 0, s.width, s.height);
@@ -56,11 +58,14 @@ int main()
         HDC dc = c->canvas.dc;
         double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
         host.ReleaseGraphics(graphics);
-        printf("%-32s %12.2f %16.2f %7.2f\n", s.label, control, system, control / system);
+        printf("%-32s %12.2f %16.2f %7.2f  DFC_BUTTON push\n", s.label, control, system, control / system);
+        allWithinGoal = allWithinGoal && control / system <= kClassicGoal;
         if (s.picture)
             printf("%-32s %12.2f   (the stand-in host's drawPicturePrimitive alone)\n", "  host picture drawing",
                    pictureAlone);
         host.Destroy(c);
     }
+    printf("goal 2 (ImageWell, Placard, Separator at most %.1fx DrawFrameControl): %s\n", kClassicGoal,
+           allWithinGoal ? "met" : "not met");
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testkit {
@@ -29,6 +30,33 @@ inline double MedianMicroseconds(const std::function<void()> &call, int batches 
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Runs `exeName`, a twin of this program beside it that the test
+// environment registers as seeing Windows XP, with `argument`; the twin
+// prints into this console. False when it could not be run to a zero exit.
+inline bool RunXpTwin(const wchar_t *exeName, const wchar_t *argument)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(NULL, self, MAX_PATH);
+    std::wstring twin = self;
+    twin = twin.substr(0, twin.find_last_of(L"\\/") + 1) + exeName;
+    std::wstring command = L"\"" + twin + L"\" " + argument;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(twin.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 600000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code == 0;
 }
 
 }  // namespace testkit
