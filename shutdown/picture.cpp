@@ -1,6 +1,7 @@
-// Picture format: width and height (16-bit, little-endian), then one
-// range-coded stream of the pixels, rows top-down, each pixel blue, green,
-// red. Every sample is its difference (mod 256) from the median-edge
+// Picture format: width and height (16-bit, little-endian; bit 15 of the
+// width set when every row is its own mirror image, and then only the left
+// (width + 1) / 2 columns are stored), then one range-coded stream of the
+// stored pixels, rows top-down, each pixel blue, green, red. Every sample is its difference (mod 256) from the median-edge
 // prediction of its left, upper and upper-left neighbours, coded as eight
 // adaptive binary decisions down a bit tree; the tree is chosen by channel and by the size of
 // the previous difference. The encoder is tools/artwork/generate.py; both
@@ -15,6 +16,7 @@ const int kProbBits = 15;
 const int kMoveBits = 4;
 const int kBuckets = 4;
 const int kMaxSide = 4096;
+const int kMirrored = 0x8000;
 
 struct RangeDecoder {
     const uint8_t *in;
@@ -72,6 +74,7 @@ int Bucket(int difference)
     return d == 0 ? 0 : d == 1 ? 1 : d <= 3 ? 2 : 3;
 }
 
+// Decodes `width` columns of every row; the row stride may be wider.
 void Decode(RangeDecoder &rc, uint8_t *bits, int width, int height, int stride)
 {
     uint16_t probs[3 * kBuckets][256];
@@ -113,7 +116,8 @@ HBITMAP LoadPicture(HMODULE module, int id)
     DWORD size = found ? SizeofResource(module, found) : 0;
     if (!data || size < 4)
         return NULL;
-    int width = data[0] | data[1] << 8, height = data[2] | data[3] << 8;
+    int width = data[0] | (data[1] & 0x7F) << 8, height = data[2] | data[3] << 8;
+    const bool mirrored = (data[0] | data[1] << 8) & kMirrored;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return NULL;
 
@@ -130,6 +134,16 @@ HBITMAP LoadPicture(HMODULE module, int id)
         return NULL;
     RangeDecoder rc = {data + 4, data + size, 0, 0};
     rc.Start();
-    Decode(rc, static_cast<uint8_t *>(bits), width, height, (width * 3 + 3) & ~3);
+    const int stride = (width * 3 + 3) & ~3;
+    uint8_t *rows = static_cast<uint8_t *>(bits);
+    Decode(rc, rows, mirrored ? (width + 1) / 2 : width, height, stride);
+    if (mirrored) {
+        for (int y = 0; y < height; y++) {
+            uint8_t *row = rows + y * stride;
+            for (int x = (width + 1) / 2; x < width; x++)
+                for (int ch = 0; ch < 3; ch++)
+                    row[x * 3 + ch] = row[(width - 1 - x) * 3 + ch];
+        }
+    }
     return picture;
 }

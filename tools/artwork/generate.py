@@ -83,14 +83,17 @@ def write_icon_file(path, kind, images):
 
 
 # Compact pictures (.pic), decoded by shutdown/picture.cpp into a DIB section:
-#   width, height: 16-bit little-endian; then one range-coded stream of the
-#   pixels, rows top-down, each pixel blue, green, red. Each sample is coded
+#   width, height: 16-bit little-endian; bit 15 of the width set when every
+#   row is its own mirror image, and then only the left (width + 1) / 2
+#   columns are stored; then one range-coded stream of those pixels, rows
+#   top-down, each pixel blue, green, red. Each sample is coded
 #   as its difference (mod 256) from the median predictor of its left, upper
 #   and upper-left neighbours, in eight adaptive binary decisions (a bit tree),
 #   the tree chosen by channel and by the size of the previous difference.
 # Any change here must be made to the decoder too.
 PROB_BITS, MOVE_BITS = 15, 4
 BUCKETS = 4
+MIRRORED = 0x8000
 
 
 class RangeEncoder:
@@ -144,8 +147,10 @@ def bucket(difference):
 
 
 def write_pic(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    bgr = [[(p[2], p[1], p[0]) for p in row] for row in pixels]
+    h, full = len(pixels), len(pixels[0])
+    mirrored = all(row[x] == row[full - 1 - x] for row in pixels for x in range(full))
+    w = (full + 1) // 2 if mirrored else full
+    bgr = [[(p[2], p[1], p[0]) for p in row[:w]] for row in pixels]
     probs = [[1 << (PROB_BITS - 1)] * 256 for _ in range(3 * BUCKETS)]
     rc = RangeEncoder()
     for y in range(h):
@@ -167,7 +172,7 @@ def write_pic(path, pixels):
                 if ch == 0:
                     left_blue = d
     with open(path, 'wb') as f:
-        f.write(struct.pack('<HH', w, h) + rc.finish())
+        f.write(struct.pack('<HH', full | (MIRRORED if mirrored else 0), h) + rc.finish())
 
 
 # ---------------------------------------------------------------- drawing
