@@ -15,7 +15,7 @@ ControlDefinition *const g_controlDefinitions[8] = {
 extern "C" void PLUGIN_CALL REALPluginMain(HostResolver resolver)
 {
     SetHostResolver(resolver);
-    host::RegisterPluginVersion(5);
+    host::RegisterPluginVersion(kPluginVersion);
     for (ControlDefinition *definition : g_controlDefinitions)
         host::RegisterControl(definition);
 }

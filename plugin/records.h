@@ -77,11 +77,15 @@ typedef void (PLUGIN_CALL *PluginFunction)(void);
 #define PLUGIN_DIRECT (reinterpret_cast<PluginFunction>(static_cast<intptr_t>(-1)))
 #define PLUGIN_FN(f) (reinterpret_cast<PluginFunction>(f))
 
+// Property row flags: the host redraws the control after the value changes.
+// A row whose setter redraws by itself passes kPropertyPlain.
+enum : uint32_t { kPropertyPlain = 0, kPropertyRedraws = 1 };
+
 struct PropertyDefinition {
     const char *group;
     const char *name;
     const char *type;
-    uint32_t flags;          // 1: host redraws after a change
+    uint32_t flags;          // kPropertyPlain or kPropertyRedraws
     PluginFunction getter;   // getter(instance, param) -> value, or PLUGIN_DIRECT
     PluginFunction setter;   // setter(instance, param, value), or PLUGIN_DIRECT
     int32_t param;
@@ -174,8 +178,17 @@ static_assert(offsetof(ControlBehaviour, OnMouseExit) == 17 * 4, "slot 17");
 static_assert(offsetof(ControlBehaviour, OnMouseMove) == 18 * 4, "slot 18");
 static_assert(offsetof(ControlBehaviour, hostSlots) == 19 * 4, "slots 19-24");
 
+// The layout version every ControlDefinition carries, and the plug-in
+// version registered before them.
+enum : int32_t { kControlRecordVersion = 5, kPluginVersion = 5 };
+
+// Control flag bits, passed as they are: their meaning is the host's. Every
+// control sets kEveryControlFlag; the controls that paint their whole
+// rectangle add kOpaqueControlFlag.
+enum : uint32_t { kOpaqueControlFlag = 8, kEveryControlFlag = 16 };
+
 struct ControlDefinition {
-    int32_t version;                  // 0
+    int32_t version;                  // 0, kControlRecordVersion
     const char *name;                 // 1
     uint32_t dataSize;                // 2
     uint32_t flags;                   // 3

@@ -6,6 +6,17 @@
 
 typedef HANDLE HTHEME;
 
+// Parts and states of the two theme classes the controls draw, with the
+// names and numbers the visual style defines for them. Declared here because
+// nothing of uxtheme is included or linked.
+// "Toolbar": the button part and its states, and the separator bands.
+enum { TP_BUTTON = 1, TP_SEPARATOR = 5, TP_SEPARATORVERT = 6 };
+enum { TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_DISABLED = 4, TS_CHECKED = 5, TS_HOTCHECKED = 6 };
+// "Spin": the up and down arrows, each with its own (equal) state numbers.
+enum { SPNP_UP = 1, SPNP_DOWN = 2 };
+enum { UPS_NORMAL = 1, UPS_HOT = 2, UPS_PRESSED = 3, UPS_DISABLED = 4 };
+enum { DNS_NORMAL = 1, DNS_HOT = 2, DNS_PRESSED = 3, DNS_DISABLED = 4 };
+
 // The theme entry points, in the order LoadThemeApi resolves them. Any may be
 // null. Only the four typed ones are ever called.
 struct ThemeApi {

@@ -23,10 +23,6 @@ static const UINT kFirstMenuId = 1000;
 // OnMouseDown, and the host may destroy the button before it returns.
 static HostInstance g_menuInstance;
 
-// Toolbar button part and states of the visual styles.
-enum { TP_BUTTON = 1 };
-enum { TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_CHECKED = 5, TS_HOTCHECKED = 6 };
-
 static const COLORREF kPushedAccent = RGB(85, 85, 85);
 static const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -972,24 +968,24 @@ static const char *const kHasMenuEntries[] = {"=#494", "=#495", "=#496"};
 #define NO_ENTRIES 0, nullptr
 
 static PropertyDefinition g_bevelProperties[] = {
-    {"Appearance", "Caption", "String", 0, PLUGIN_FN(BevelCaptionGetter), PLUGIN_FN(BevelCaptionSetter), 0, 0, NO_ENTRIES},
-    {"Appearance", "CaptionAlign", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 24, 0, ENTRIES(kCaptionAlignEntries)},
-    {"Appearance", "CaptionPlacement", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 28, 0, ENTRIES(kCaptionPlacementEntries)},
-    {"Appearance", "CaptionDelta", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 84, 0, NO_ENTRIES},
-    {"Appearance", "Icon", "Picture", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelIconSetter), 72, 0, NO_ENTRIES},
-    {"Appearance", "IconAlign", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 20, 0, ENTRIES(kIconAlignEntries)},
-    {"Appearance", "IconDX", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 76, 0, NO_ENTRIES},
-    {"Appearance", "IconDY", "Integer", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 80, 0, NO_ENTRIES},
-    {"Appearance", "Bevel", "Integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 88, 0, ENTRIES(kBevelEntries)},
-    {"Appearance", "HasMenu", "Integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 12, 0, ENTRIES(kHasMenuEntries)},
-    {"Initial State", "Value", "Boolean", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelValueSetter), 34, 0, NO_ENTRIES},
-    {"Initial State", "MenuValue", "Integer", 1, PLUGIN_FN(BevelMenuValueGetter), PLUGIN_FN(BevelMenuValueSetter), 0, 0, NO_ENTRIES},
-    {"Behavior", "ButtonType", "integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 104, 0, ENTRIES(kButtonTypeEntries)},
-    {"Font", "TextFont", "string", 1, PLUGIN_DIRECT, PLUGIN_FN(BevelFontSetter), 44, 0, NO_ENTRIES},
-    {"Font", "TextSize", "integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 48, 0, NO_ENTRIES},
-    {"Font", "Bold", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 52, 0, NO_ENTRIES},
-    {"Font", "Italic", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 53, 0, NO_ENTRIES},
-    {"Font", "Underline", "boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 54, 0, NO_ENTRIES},
+    {"Appearance", "Caption", "String", kPropertyPlain, PLUGIN_FN(BevelCaptionGetter), PLUGIN_FN(BevelCaptionSetter), 0, 0, NO_ENTRIES},
+    {"Appearance", "CaptionAlign", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 24, 0, ENTRIES(kCaptionAlignEntries)},
+    {"Appearance", "CaptionPlacement", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 28, 0, ENTRIES(kCaptionPlacementEntries)},
+    {"Appearance", "CaptionDelta", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 84, 0, NO_ENTRIES},
+    {"Appearance", "Icon", "Picture", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelIconSetter), 72, 0, NO_ENTRIES},
+    {"Appearance", "IconAlign", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 20, 0, ENTRIES(kIconAlignEntries)},
+    {"Appearance", "IconDX", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 76, 0, NO_ENTRIES},
+    {"Appearance", "IconDY", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelPlainSetter), 80, 0, NO_ENTRIES},
+    {"Appearance", "Bevel", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 88, 0, ENTRIES(kBevelEntries)},
+    {"Appearance", "HasMenu", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 12, 0, ENTRIES(kHasMenuEntries)},
+    {"Initial State", "Value", "Boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelValueSetter), 34, 0, NO_ENTRIES},
+    {"Initial State", "MenuValue", "Integer", kPropertyRedraws, PLUGIN_FN(BevelMenuValueGetter), PLUGIN_FN(BevelMenuValueSetter), 0, 0, NO_ENTRIES},
+    {"Behavior", "ButtonType", "integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 104, 0, ENTRIES(kButtonTypeEntries)},
+    {"Font", "TextFont", "string", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(BevelFontSetter), 44, 0, NO_ENTRIES},
+    {"Font", "TextSize", "integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 48, 0, NO_ENTRIES},
+    {"Font", "Bold", "boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 52, 0, NO_ENTRIES},
+    {"Font", "Italic", "boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 53, 0, NO_ENTRIES},
+    {"Font", "Underline", "boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 54, 0, NO_ENTRIES},
 };
 
 static MethodDefinition g_bevelMethods[] = {
@@ -1035,7 +1031,7 @@ static ControlBehaviour g_bevelBehaviour = {
 };
 
 ControlDefinition g_bevelButtonDefinition = {
-    5, "BevelButton", sizeof(BevelButtonData), 24, 172, 173, 60, 22,
+    kControlRecordVersion, "BevelButton", sizeof(BevelButtonData), kEveryControlFlag | kOpaqueControlFlag, 172, 173, 60, 22,
     g_bevelProperties, CountOf(g_bevelProperties),
     g_bevelMethods, CountOf(g_bevelMethods),
     g_bevelEvents, CountOf(g_bevelEvents),

@@ -150,7 +150,7 @@ static ControlBehaviour g_chasingArrowsBehaviour = {
 };
 
 ControlDefinition g_chasingArrowsDefinition = {
-    5, "ChasingArrows", sizeof(ChasingArrowsData), 16, 178, 179, 16, 16,
+    kControlRecordVersion, "ChasingArrows", sizeof(ChasingArrowsData), kEveryControlFlag, 178, 179, 16, 16,
     nullptr, 0,
     nullptr, 0,
     nullptr, 0,

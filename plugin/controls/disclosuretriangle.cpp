@@ -176,8 +176,8 @@ static void PLUGIN_CALL DisclosureOnMouseUp(HostInstance instance, int, int)
 static const char *const kFacingEntries[] = {"=#497", "=#498"};
 
 static PropertyDefinition g_disclosureProperties[] = {
-    {"Initial State", "Value", "Boolean", 0, PLUGIN_DIRECT, PLUGIN_FN(SetDisclosureValue), 4, 0, 0, nullptr},
-    {"Appearance", "Facing", "Integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 8, 0, CountOf(kFacingEntries), kFacingEntries},
+    {"Initial State", "Value", "Boolean", kPropertyPlain, PLUGIN_DIRECT, PLUGIN_FN(SetDisclosureValue), 4, 0, 0, nullptr},
+    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 8, 0, CountOf(kFacingEntries), kFacingEntries},
 };
 
 static EventDefinition g_disclosureEvents[] = {
@@ -200,7 +200,7 @@ static ControlBehaviour g_disclosureBehaviour = {
 };
 
 ControlDefinition g_disclosureTriangleDefinition = {
-    5, "DisclosureTriangle", sizeof(DisclosureTriangleData), 16, 174, 175, 12, 12,
+    kControlRecordVersion, "DisclosureTriangle", sizeof(DisclosureTriangleData), kEveryControlFlag, 174, 175, 12, 12,
     g_disclosureProperties, CountOf(g_disclosureProperties),
     nullptr, 0,
     g_disclosureEvents, CountOf(g_disclosureEvents),

@@ -156,7 +156,7 @@ static void PLUGIN_CALL ImageWellOnMouseUp(HostInstance instance, int x, int y)
 }  // extern "C"
 
 static PropertyDefinition g_imageWellProperties[] = {
-    {"Appearance", "Image", "Picture", 1, PLUGIN_DIRECT, PLUGIN_FN(SetImageWellImage), 20, 0, 0, nullptr},
+    {"Appearance", "Image", "Picture", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(SetImageWellImage), 20, 0, 0, nullptr},
 };
 
 static EventDefinition g_imageWellEvents[] = {
@@ -181,7 +181,7 @@ static ControlBehaviour g_imageWellBehaviour = {
 };
 
 ControlDefinition g_imageWellDefinition = {
-    5, "ImageWell", sizeof(ImageWellData), 24, 182, 183, 32, 32,
+    kControlRecordVersion, "ImageWell", sizeof(ImageWellData), kEveryControlFlag | kOpaqueControlFlag, 182, 183, 32, 32,
     g_imageWellProperties, CountOf(g_imageWellProperties),
     nullptr, 0,
     g_imageWellEvents, CountOf(g_imageWellEvents),

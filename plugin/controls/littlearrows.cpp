@@ -18,10 +18,6 @@ static const int kArrowsWidth = 13, kArrowsHeight = 23, kDownTop = 12;
 static const DWORD kRepeatDelay = 25;
 static const DWORD kRepeatSpacing = 15;
 
-// "Spin" parts and states.
-enum { SPNP_UP = 1, SPNP_DOWN = 2 };
-enum { SPIN_NORMAL = 1, SPIN_HOT = 2, SPIN_PRESSED = 3, SPIN_DISABLED = 4 };
-
 // Shared by every LittleArrows; open while any of them lives.
 static ClassTheme g_spinTheme = {L"Spin", NULL, 0, 0};
 
@@ -54,16 +50,16 @@ static void DrawThemed(HDC dc, HTHEME theme, int left, int top, int pressedPart,
     const RECT up = {left, top, left + kArrowsWidth, top + 11};
     const RECT down = {left, top + kDownTop, left + kArrowsWidth, top + kArrowsHeight};
     if (!enabled) {
-        ThemeDrawBackground(theme, dc, SPNP_UP, SPIN_DISABLED, &up, NULL);
-        ThemeDrawBackground(theme, dc, SPNP_DOWN, SPIN_DISABLED, &down, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_UP, UPS_DISABLED, &up, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, DNS_DISABLED, &down, NULL);
     } else if (pressedPart == kUpPart) {
         // The other arrow keeps whatever it showed.
-        ThemeDrawBackground(theme, dc, SPNP_UP, SPIN_PRESSED, &up, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_UP, UPS_PRESSED, &up, NULL);
     } else if (pressedPart == kDownPart) {
-        ThemeDrawBackground(theme, dc, SPNP_DOWN, SPIN_PRESSED, &down, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, DNS_PRESSED, &down, NULL);
     } else {
-        ThemeDrawBackground(theme, dc, SPNP_UP, hotPart == kUpPart ? SPIN_HOT : SPIN_NORMAL, &up, NULL);
-        ThemeDrawBackground(theme, dc, SPNP_DOWN, hotPart == kDownPart ? SPIN_HOT : SPIN_NORMAL, &down, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_UP, hotPart == kUpPart ? UPS_HOT : UPS_NORMAL, &up, NULL);
+        ThemeDrawBackground(theme, dc, SPNP_DOWN, hotPart == kDownPart ? DNS_HOT : DNS_NORMAL, &down, NULL);
     }
 }
 
@@ -289,7 +285,7 @@ static ControlBehaviour g_littleArrowsBehaviour = {
 };
 
 ControlDefinition g_littleArrowsDefinition = {
-    5, "LittleArrows", sizeof(LittleArrowsData), 16, 176, 177, 13, 23,
+    kControlRecordVersion, "LittleArrows", sizeof(LittleArrowsData), kEveryControlFlag, 176, 177, 13, 23,
     nullptr, 0,
     nullptr, 0,
     g_littleArrowsEvents, CountOf(g_littleArrowsEvents),

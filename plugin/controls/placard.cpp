@@ -114,7 +114,7 @@ static void PLUGIN_CALL PlacardOnMouseUp(HostInstance instance, int x, int y)
 }  // extern "C"
 
 static PropertyDefinition g_placardProperties[] = {
-    {"Initial State", "Value", "Boolean", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, 0, nullptr},
+    {"Initial State", "Value", "Boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, 0, nullptr},
 };
 
 static EventDefinition g_placardEvents[] = {
@@ -139,7 +139,7 @@ static ControlBehaviour g_placardBehaviour = {
 };
 
 ControlDefinition g_placardDefinition = {
-    5, "Placard", sizeof(PlacardData), 24, 186, 187, 64, 64,
+    kControlRecordVersion, "Placard", sizeof(PlacardData), kEveryControlFlag | kOpaqueControlFlag, 186, 187, 64, 64,
     g_placardProperties, CountOf(g_placardProperties),
     nullptr, 0,
     g_placardEvents, CountOf(g_placardEvents),

@@ -80,7 +80,7 @@ static const char *const kFacingEntries[] = {"=#499", "=#500", "=#501", "=#502",
                                              "=#503", "=#504", "=#505", "=#506"};
 
 static PropertyDefinition g_popupArrowProperties[] = {
-    {"Appearance", "Facing", "Integer", 1, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, CountOf(kFacingEntries), kFacingEntries},
+    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, CountOf(kFacingEntries), kFacingEntries},
 };
 
 static EventDefinition g_popupArrowEvents[] = {
@@ -105,7 +105,7 @@ static ControlBehaviour g_popupArrowBehaviour = {
 };
 
 ControlDefinition g_popupArrowDefinition = {
-    5, "PopupArrow", sizeof(PopupArrowData), 16, 184, 185, 10, 10,
+    kControlRecordVersion, "PopupArrow", sizeof(PopupArrowData), kEveryControlFlag, 184, 185, 10, 10,
     g_popupArrowProperties, CountOf(g_popupArrowProperties),
     nullptr, 0,
     g_popupArrowEvents, CountOf(g_popupArrowEvents),

@@ -4,10 +4,6 @@
 #include "../frame.h"
 #include "../theme.h"
 
-// Toolbar parts of the visual style: the separator drawn across a vertical
-// toolbar is the horizontal band.
-enum { kPartSeparator = 5, kPartSeparatorVert = 6 };   // TP_SEPARATOR, TP_SEPARATORVERT
-
 // Shared by every Separator; open while any of them lives.
 static ClassTheme g_separatorTheme = {L"Toolbar", NULL, 0, 0};
 
@@ -25,14 +21,15 @@ static void DrawThemedSeparator(HDC dc, HTHEME theme, const RECT &r)
         int mid = (r.left + r.right) / 2;
         band.left = mid - 1;
         band.right = mid + 2;
-        part = kPartSeparator;
+        part = TP_SEPARATOR;
     } else {
         int mid = (r.top + r.bottom) / 2;
         band.top = mid - 1;
         band.bottom = mid + 2;
-        part = kPartSeparatorVert;
+        // The separator drawn across a vertical toolbar is the horizontal band.
+        part = TP_SEPARATORVERT;
     }
-    ThemeDrawBackground(theme, dc, part, 1, &band, NULL);
+    ThemeDrawBackground(theme, dc, part, TS_NORMAL, &band, NULL);
 }
 
 // A shadow line with a highlight line after it, one pixel each. On a
@@ -129,7 +126,7 @@ static ControlBehaviour g_separatorBehaviour = {
 };
 
 ControlDefinition g_separatorDefinition = {
-    5, "Separator", sizeof(SeparatorData), 16, 180, 181, 64, 4,
+    kControlRecordVersion, "Separator", sizeof(SeparatorData), kEveryControlFlag, 180, 181, 64, 4,
     nullptr, 0,
     nullptr, 0,
     nullptr, 0,
