@@ -176,8 +176,8 @@ static void PLUGIN_CALL DisclosureOnMouseUp(HostInstance instance, int, int)
 static const char *const kFacingEntries[] = {"=#497", "=#498"};
 
 static PropertyDefinition g_disclosureProperties[] = {
-    {"Initial State", "Value", "Boolean", kPropertyPlain, PLUGIN_DIRECT, PLUGIN_FN(SetDisclosureValue), 4, 0, 0, nullptr},
-    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 8, 0, CountOf(kFacingEntries), kFacingEntries},
+    {"Initial State", "Value", "Boolean", kPropertyPlain, PLUGIN_DIRECT, PLUGIN_FN(SetDisclosureValue), offsetof(DisclosureTriangleData, value), 0, 0, nullptr},
+    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, offsetof(DisclosureTriangleData, facing), 0, CountOf(kFacingEntries), kFacingEntries},
 };
 
 static EventDefinition g_disclosureEvents[] = {

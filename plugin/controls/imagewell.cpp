@@ -156,7 +156,7 @@ static void PLUGIN_CALL ImageWellOnMouseUp(HostInstance instance, int x, int y)
 }  // extern "C"
 
 static PropertyDefinition g_imageWellProperties[] = {
-    {"Appearance", "Image", "Picture", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(SetImageWellImage), 20, 0, 0, nullptr},
+    {"Appearance", "Image", "Picture", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(SetImageWellImage), offsetof(ImageWellData, image), 0, 0, nullptr},
 };
 
 static EventDefinition g_imageWellEvents[] = {

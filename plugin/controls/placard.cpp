@@ -114,7 +114,7 @@ static void PLUGIN_CALL PlacardOnMouseUp(HostInstance instance, int x, int y)
 }  // extern "C"
 
 static PropertyDefinition g_placardProperties[] = {
-    {"Initial State", "Value", "Boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, 0, nullptr},
+    {"Initial State", "Value", "Boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, offsetof(PlacardData, value), 0, 0, nullptr},
 };
 
 static EventDefinition g_placardEvents[] = {

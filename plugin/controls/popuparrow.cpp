@@ -80,7 +80,7 @@ static const char *const kFacingEntries[] = {"=#499", "=#500", "=#501", "=#502",
                                              "=#503", "=#504", "=#505", "=#506"};
 
 static PropertyDefinition g_popupArrowProperties[] = {
-    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, 4, 0, CountOf(kFacingEntries), kFacingEntries},
+    {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, offsetof(PopupArrowData, facing), 0, CountOf(kFacingEntries), kFacingEntries},
 };
 
 static EventDefinition g_popupArrowEvents[] = {
