@@ -1,6 +1,7 @@
 // What every control unit shares: reaching its instance data, raising the
 // user's events, the do-nothing close handler and the eight definitions.
 #pragma once
+#include "geometry.h"
 #include "host_routines.h"
 #include "records.h"
 
@@ -36,6 +37,34 @@ bool RaiseMouseEventBool(HostInstance instance, const ControlDefinition &definit
 void RaiseMouseEvent(HostInstance instance, const ControlDefinition &definition, uint32_t index, int x, int y);
 // An event without arguments or result.
 void RaiseEvent(HostInstance instance, const ControlDefinition &definition, uint32_t index);
+
+// A control whose mouse activity is all the user's: its events are
+// MouseDown, MouseDrag and MouseUp, in that order, and its mouse slots raise
+// them. Each class gets its own rows (the host writes their event ids).
+template <ControlDefinition &definition>
+struct MouseToEvents {
+    static EventDefinition events[3];
+
+    static bool PLUGIN_CALL OnMouseDown(HostInstance instance, int x, int y)
+    {
+        return RaiseMouseEventBool(instance, definition, 0, x, y);
+    }
+    static void PLUGIN_CALL OnMouseDrag(HostInstance instance, int x, int y)
+    {
+        RaiseMouseEvent(instance, definition, 1, x, y);
+    }
+    static void PLUGIN_CALL OnMouseUp(HostInstance instance, int x, int y)
+    {
+        RaiseMouseEvent(instance, definition, 2, x, y);
+    }
+};
+
+template <ControlDefinition &definition>
+EventDefinition MouseToEvents<definition>::events[3] = {
+    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
+    {"MouseDrag(X As Integer, Y As Integer)", 0},
+    {"MouseUp(X As Integer, Y As Integer)", 0},
+};
 
 extern "C" void PLUGIN_CALL SharedOnClose(HostInstance instance);
 

@@ -137,7 +137,7 @@ typedef void (PLUGIN_CALL *MouseProc)(HostInstance instance, int x, int y);
 struct ControlBehaviour {
     InstanceProc OnCreate;            // 0
     InstanceProc OnDestroy;           // 1
-    DrawProc OnRedraw;                // 2
+    DrawProc OnRedraw;                // 2, often the same function as OnDrawInto
     MouseDownProc OnMouseDown;        // 3
     MouseProc OnMouseDrag;            // 4
     MouseProc OnMouseUp;              // 5

@@ -209,11 +209,6 @@ int CompareNoCase(const char *a, const char *b)
     }
 }
 
-bool PointInHostRect(HostPoint point, const HostRect &rect)
-{
-    return rect.left <= point.h && point.h < rect.right && rect.top <= point.v && point.v < rect.bottom;
-}
-
 DWORD CoarseTicks()
 {
     return GetTickCount() / 16;

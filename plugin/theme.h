@@ -105,9 +105,6 @@ int CompareNoCase(const char *a, const char *b);
 // The Mac OS Roman upper-case form of one byte.
 unsigned char MacRomanUpper(unsigned char c);
 
-// Right and bottom edges excluded.
-bool PointInHostRect(HostPoint point, const HostRect &rect);
-
 // Milliseconds since system start divided by 16: a clock good enough for
 // mouse-repeat delays.
 DWORD CoarseTicks();

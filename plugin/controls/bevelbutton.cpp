@@ -35,13 +35,6 @@ static BevelButtonData *Data(HostInstance instance)
     return InstanceData<BevelButtonData>(instance, g_bevelButtonDefinition);
 }
 
-// Host rectangles are 16-bit: a far-off position must stay far off rather
-// than wrap around into the control.
-static int16_t Clamp16(long long v)
-{
-    return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-}
-
 static int ClampInt(long long v, int low, int high)
 {
     return (int)(v < low ? low : v > high ? high : v);
@@ -208,7 +201,7 @@ static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const REC
     // A ring on a collapsed rectangle only paints over the rings already
     // there, so a huge "Bevel" stops where the button ends.
     long long rings = (long long)data->bevel + 1;
-    for (long long i = 0; i < rings && k->right > k->left && k->bottom > k->top; i++) {
+    for (long long i = 0; i < rings && !IsEmptyRect(*k); i++) {
         int l = k->left, t = k->top, rr = k->right, b = k->bottom;
         // The pushed-in accent covers every pixel of the ring's light edge
         // (one more at the bottom), so that edge is only drawn raised.
@@ -676,7 +669,7 @@ static void PLUGIN_CALL BevelOnMouseDrag(HostInstance instance, int x, int y)
         return;
     HostRect bounds;
     host::GetControlBounds(instance, &bounds);
-    bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    bool inside = InHostRect(x, y, bounds);
     if (inside == (data->pressed != 0))
         return;
     data->pressed = inside;

@@ -84,7 +84,8 @@ static void DrawChasingArrows(HostInstance instance, HostObject graphics, const 
         host::UnlockObject(borrowed);
 }
 
-static void DrawFromData(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto: the frame shown last.
+static void PLUGIN_CALL ChasingOnDraw(HostInstance instance, HostObject graphics)
 {
     ChasingArrowsData *data = Data(instance);
     if (!data)
@@ -104,16 +105,6 @@ static void PLUGIN_CALL ChasingOnCreate(HostInstance)
 static void PLUGIN_CALL ChasingOnDestroy(HostInstance)
 {
     ClassThemeDestroyed(&g_chasingArrowsTheme);
-}
-
-static void PLUGIN_CALL ChasingOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawFromData(instance, graphics);
-}
-
-static void PLUGIN_CALL ChasingOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawFromData(instance, graphics);
 }
 
 // The animation has no clock of its own: one frame per idle call while the
@@ -139,12 +130,12 @@ static void PLUGIN_CALL ChasingOnIdle(HostInstance instance)
 static ControlBehaviour g_chasingArrowsBehaviour = {
     ChasingOnCreate,   // OnCreate
     ChasingOnDestroy,  // OnDestroy
-    ChasingOnRedraw,   // OnRedraw
+    ChasingOnDraw,     // OnRedraw
     nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,     // OnClose
     ChasingOnIdle,     // OnIdle
-    ChasingOnDrawInto, // OnDrawInto
+    ChasingOnDraw,     // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };

@@ -3,7 +3,6 @@
 #include "disclosuretriangle.h"
 
 #include "../frame.h"
-#include "../theme.h"
 
 static DisclosureTriangleData *Data(HostInstance instance)
 {
@@ -67,7 +66,8 @@ void DrawDisclosureTriangle(HostObject graphics, const HostRect &rect, int facin
     DrawEdge(dc, COLOR_BTNSHADOW, left, top, shape.shadow);
 }
 
-static void DrawFromData(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto.
+static void PLUGIN_CALL DisclosureOnDraw(HostInstance instance, HostObject graphics)
 {
     DisclosureTriangleData *data = Data(instance);
     if (!data)
@@ -89,15 +89,6 @@ static void DrawNow(HostInstance instance, const DisclosureTriangleData *data, c
     host::UnlockObject(graphics);
 }
 
-static bool Inside(int x, int y, const HostRect &bounds)
-{
-    HostPoint point = {(int16_t)y, (int16_t)x};
-    // The host point is 16-bit; a coordinate beyond that range is outside.
-    if (point.h != x || point.v != y)
-        return false;
-    return PointInHostRect(point, bounds);
-}
-
 extern "C" {
 
 static void PLUGIN_CALL DisclosureOnCreate(HostInstance instance)
@@ -116,16 +107,6 @@ static void PLUGIN_CALL SetDisclosureValue(HostInstance instance, int32_t, int32
     host::InvalidateControl(instance);
 }
 
-static void PLUGIN_CALL DisclosureOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawFromData(instance, graphics);
-}
-
-static void PLUGIN_CALL DisclosureOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawFromData(instance, graphics);
-}
-
 // A disabled triangle swallows the press so that nothing behind it reacts.
 static bool PLUGIN_CALL DisclosureOnMouseDown(HostInstance instance, int x, int y)
 {
@@ -136,7 +117,7 @@ static bool PLUGIN_CALL DisclosureOnMouseDown(HostInstance instance, int x, int 
         return true;
     HostRect bounds;
     host::GetControlBounds(instance, &bounds);
-    if (!Inside(x, y, bounds))
+    if (!InHostRect(x, y, bounds))
         return false;
     data->pressed = true;
     DrawNow(instance, data, bounds);
@@ -150,7 +131,7 @@ static void PLUGIN_CALL DisclosureOnMouseDrag(HostInstance instance, int x, int 
         return;
     HostRect bounds;
     host::GetControlBounds(instance, &bounds);
-    const bool inside = Inside(x, y, bounds);
+    const bool inside = InHostRect(x, y, bounds);
     if (inside == (data->pressed != 0))
         return;
     data->pressed = inside;
@@ -187,14 +168,14 @@ static EventDefinition g_disclosureEvents[] = {
 static ControlBehaviour g_disclosureBehaviour = {
     DisclosureOnCreate,  // OnCreate
     nullptr,             // OnDestroy: nothing is held
-    DisclosureOnRedraw,     // OnRedraw
+    DisclosureOnDraw,       // OnRedraw
     DisclosureOnMouseDown,  // OnMouseDown
     DisclosureOnMouseDrag,  // OnMouseDrag
     DisclosureOnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,       // OnClose
     nullptr,
-    DisclosureOnDrawInto,   // OnDrawInto
+    DisclosureOnDraw,       // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };

@@ -4,8 +4,6 @@
 
 #include "../frame.h"
 
-enum { kMouseDownEvent, kMouseDragEvent, kMouseUpEvent };
-
 static ImageWellData *Data(HostInstance instance)
 {
     return InstanceData<ImageWellData>(instance, g_imageWellDefinition);
@@ -40,7 +38,7 @@ static void DrawWellPicture(HDC dc, const ImageWellData *data, const RECT &well)
     int y = PlacePicture(well.top, well.bottom, h);
     // The destination travels as a HostRect: a picture whose far edge does
     // not fit in 16 bits could only be handed over squeezed, so it is left out.
-    if ((int64_t)x + w > INT16_MAX || (int64_t)y + h > INT16_MAX)
+    if (!Fits16((long long)x + w) || !Fits16((long long)y + h))
         return;
     HRGN saved = CreateRectRgn(0, 0, 0, 0);
     if (!saved)
@@ -56,9 +54,7 @@ static void DrawWellPicture(HDC dc, const ImageWellData *data, const RECT &well)
 
 static void DrawImageWell(HostObject graphics, const ImageWellData *data, const HostRect &bounds)
 {
-    // An empty or inverted rectangle has nothing to show; GDI would
-    // otherwise paint the mirrored rectangle.
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+    if (IsEmptyRect(bounds))
         return;
     HDC dc = host::GraphicsDC(graphics);
     if (!dc)
@@ -82,17 +78,18 @@ static void DrawImageWell(HostObject graphics, const ImageWellData *data, const 
     MoveToEx(dc, oldPosition.x, oldPosition.y, NULL);
 
     RECT frame = {l + 1, t + 1, r - 1, b - 1};
-    if (frame.right > frame.left && frame.bottom > frame.top)
+    if (!IsEmptyRect(frame))
         FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     RECT well = {l + 2, t + 2, r - 2, b - 2};
-    if (well.right <= well.left || well.bottom <= well.top)
+    if (IsEmptyRect(well))
         return;
     FillRect(dc, &well, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (data->image)
         DrawWellPicture(dc, data, well);
 }
 
-static void DrawImageWellControl(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto.
+static void PLUGIN_CALL ImageWellOnDraw(HostInstance instance, HostObject graphics)
 {
     ImageWellData *data = Data(instance);
     if (!data)
@@ -128,54 +125,25 @@ static void PLUGIN_CALL ImageWellOnDestroy(HostInstance instance)
         ReleaseImage(data);
 }
 
-static void PLUGIN_CALL ImageWellOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawImageWellControl(instance, graphics);
-}
-
-static void PLUGIN_CALL ImageWellOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawImageWellControl(instance, graphics);
-}
-
-static bool PLUGIN_CALL ImageWellOnMouseDown(HostInstance instance, int x, int y)
-{
-    return RaiseMouseEventBool(instance, g_imageWellDefinition, kMouseDownEvent, x, y);
-}
-
-static void PLUGIN_CALL ImageWellOnMouseDrag(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_imageWellDefinition, kMouseDragEvent, x, y);
-}
-
-static void PLUGIN_CALL ImageWellOnMouseUp(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_imageWellDefinition, kMouseUpEvent, x, y);
-}
-
 }  // extern "C"
 
 static PropertyDefinition g_imageWellProperties[] = {
     {"Appearance", "Image", "Picture", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_FN(SetImageWellImage), offsetof(ImageWellData, image), 0, 0, nullptr},
 };
 
-static EventDefinition g_imageWellEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
-};
+typedef MouseToEvents<g_imageWellDefinition> ImageWellMouse;
 
 static ControlBehaviour g_imageWellBehaviour = {
     nullptr,               // OnCreate: the zero-filled data is the empty well
     ImageWellOnDestroy,    // OnDestroy
-    ImageWellOnRedraw,     // OnRedraw
-    ImageWellOnMouseDown,  // OnMouseDown
-    ImageWellOnMouseDrag,  // OnMouseDrag
-    ImageWellOnMouseUp,    // OnMouseUp
+    ImageWellOnDraw,       // OnRedraw
+    ImageWellMouse::OnMouseDown,  // OnMouseDown
+    ImageWellMouse::OnMouseDrag,  // OnMouseDrag
+    ImageWellMouse::OnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,         // OnClose
     nullptr,
-    ImageWellOnDrawInto,   // OnDrawInto
+    ImageWellOnDraw,       // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };
@@ -184,7 +152,7 @@ ControlDefinition g_imageWellDefinition = {
     kControlRecordVersion, "ImageWell", sizeof(ImageWellData), kEveryControlFlag | kOpaqueControlFlag, 182, 183, 32, 32,
     g_imageWellProperties, CountOf(g_imageWellProperties),
     nullptr, 0,
-    g_imageWellEvents, CountOf(g_imageWellEvents),
+    ImageWellMouse::events, CountOf(ImageWellMouse::events),
     &g_imageWellBehaviour,
     0, nullptr, 0,
     nullptr,

@@ -3,14 +3,12 @@
 
 #include "../frame.h"
 
-enum { kMouseDownEvent, kMouseDragEvent, kMouseUpEvent };
-
 // Black outline, one-pixel bevel, flat face. A true value pushes the face
 // down to the shadow colour and darkens the lower-right edge with it.
 static void DrawEnabledPlacard(HDC dc, const RECT &outer, const RECT &inner, bool value)
 {
     FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    if (IsRectEmpty(&inner))
+    if (IsEmptyRect(inner))
         return;
     if (HBRUSH face = CreateSolidBrush(GetSysColor(value ? COLOR_BTNSHADOW : COLOR_BTNFACE))) {
         FillRect(dc, &inner, face);
@@ -48,7 +46,7 @@ static void DrawDisabledPlacard(HDC dc, const RECT &outer, const RECT &inner)
         FrameRect(dc, &outer, frame);
         DeleteObject(frame);
     }
-    if (IsRectEmpty(&inner))
+    if (IsEmptyRect(inner))
         return;
     if (HBRUSH fill = CreateSolidBrush(RGB(238, 238, 238))) {
         FillRect(dc, &inner, fill);
@@ -58,9 +56,7 @@ static void DrawDisabledPlacard(HDC dc, const RECT &outer, const RECT &inner)
 
 void DrawPlacard(HostObject graphics, const HostRect &bounds, bool value, bool enabled)
 {
-    // An empty or inverted rectangle has nothing to show; GDI would
-    // otherwise paint the mirrored rectangle.
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+    if (IsEmptyRect(bounds))
         return;
     HDC dc = host::GraphicsDC(graphics);
     if (!dc)
@@ -74,7 +70,8 @@ void DrawPlacard(HostObject graphics, const HostRect &bounds, bool value, bool e
         DrawDisabledPlacard(dc, outer, inner);
 }
 
-static void DrawPlacardControl(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto.
+static void PLUGIN_CALL PlacardOnDraw(HostInstance instance, HostObject graphics)
 {
     PlacardData *data = InstanceData<PlacardData>(instance, g_placardDefinition);
     if (!data)
@@ -84,56 +81,23 @@ static void DrawPlacardControl(HostInstance instance, HostObject graphics)
     DrawPlacard(graphics, bounds, data->value != 0, host::GetControlEnabled(instance));
 }
 
-extern "C" {
-
-static void PLUGIN_CALL PlacardOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawPlacardControl(instance, graphics);
-}
-
-static void PLUGIN_CALL PlacardOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawPlacardControl(instance, graphics);
-}
-
-static bool PLUGIN_CALL PlacardOnMouseDown(HostInstance instance, int x, int y)
-{
-    return RaiseMouseEventBool(instance, g_placardDefinition, kMouseDownEvent, x, y);
-}
-
-static void PLUGIN_CALL PlacardOnMouseDrag(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_placardDefinition, kMouseDragEvent, x, y);
-}
-
-static void PLUGIN_CALL PlacardOnMouseUp(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_placardDefinition, kMouseUpEvent, x, y);
-}
-
-}  // extern "C"
-
 static PropertyDefinition g_placardProperties[] = {
     {"Initial State", "Value", "Boolean", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, offsetof(PlacardData, value), 0, 0, nullptr},
 };
 
-static EventDefinition g_placardEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
-};
+typedef MouseToEvents<g_placardDefinition> PlacardMouse;
 
 static ControlBehaviour g_placardBehaviour = {
     nullptr,             // OnCreate: nothing to hold
     nullptr,             // OnDestroy
-    PlacardOnRedraw,     // OnRedraw
-    PlacardOnMouseDown,  // OnMouseDown
-    PlacardOnMouseDrag,  // OnMouseDrag
-    PlacardOnMouseUp,    // OnMouseUp
+    PlacardOnDraw,       // OnRedraw
+    PlacardMouse::OnMouseDown,  // OnMouseDown
+    PlacardMouse::OnMouseDrag,  // OnMouseDrag
+    PlacardMouse::OnMouseUp,    // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,       // OnClose
     nullptr,
-    PlacardOnDrawInto,   // OnDrawInto
+    PlacardOnDraw,       // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };
@@ -142,7 +106,7 @@ ControlDefinition g_placardDefinition = {
     kControlRecordVersion, "Placard", sizeof(PlacardData), kEveryControlFlag | kOpaqueControlFlag, 186, 187, 64, 64,
     g_placardProperties, CountOf(g_placardProperties),
     nullptr, 0,
-    g_placardEvents, CountOf(g_placardEvents),
+    PlacardMouse::events, CountOf(PlacardMouse::events),
     &g_placardBehaviour,
     0, nullptr, 0,
     nullptr,

@@ -4,8 +4,6 @@
 
 #include "../frame.h"
 
-enum { kMouseDownEvent, kMouseDragEvent, kMouseUpEvent };
-
 // Corners of each glyph, relative to the top-left corner, indexed by facing.
 static const POINT kGlyphCorners[8][3] = {
     {{0, 0}, {4, 4}, {0, 8}},   // right, large
@@ -37,7 +35,8 @@ void DrawPopupArrow(HostObject graphics, const HostRect &rect, int facing)
     SelectObject(dc, oldBrush);
 }
 
-static void DrawPopupArrowControl(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto.
+static void PLUGIN_CALL PopupOnDraw(HostInstance instance, HostObject graphics)
 {
     PopupArrowData *data = InstanceData<PopupArrowData>(instance, g_popupArrowDefinition);
     if (!data)
@@ -47,35 +46,6 @@ static void DrawPopupArrowControl(HostInstance instance, HostObject graphics)
     DrawPopupArrow(graphics, bounds, data->facing);
 }
 
-extern "C" {
-
-static void PLUGIN_CALL PopupOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawPopupArrowControl(instance, graphics);
-}
-
-static void PLUGIN_CALL PopupOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawPopupArrowControl(instance, graphics);
-}
-
-static bool PLUGIN_CALL PopupOnMouseDown(HostInstance instance, int x, int y)
-{
-    return RaiseMouseEventBool(instance, g_popupArrowDefinition, kMouseDownEvent, x, y);
-}
-
-static void PLUGIN_CALL PopupOnMouseDrag(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_popupArrowDefinition, kMouseDragEvent, x, y);
-}
-
-static void PLUGIN_CALL PopupOnMouseUp(HostInstance instance, int x, int y)
-{
-    RaiseMouseEvent(instance, g_popupArrowDefinition, kMouseUpEvent, x, y);
-}
-
-}  // extern "C"
-
 static const char *const kFacingEntries[] = {"=#499", "=#500", "=#501", "=#502",
                                              "=#503", "=#504", "=#505", "=#506"};
 
@@ -83,23 +53,19 @@ static PropertyDefinition g_popupArrowProperties[] = {
     {"Appearance", "Facing", "Integer", kPropertyRedraws, PLUGIN_DIRECT, PLUGIN_DIRECT, offsetof(PopupArrowData, facing), 0, CountOf(kFacingEntries), kFacingEntries},
 };
 
-static EventDefinition g_popupArrowEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
-};
+typedef MouseToEvents<g_popupArrowDefinition> PopupArrowMouse;
 
 static ControlBehaviour g_popupArrowBehaviour = {
     nullptr,            // OnCreate
     nullptr,            // OnDestroy
-    PopupOnRedraw,      // OnRedraw
-    PopupOnMouseDown,   // OnMouseDown
-    PopupOnMouseDrag,   // OnMouseDrag
-    PopupOnMouseUp,     // OnMouseUp
+    PopupOnDraw,        // OnRedraw
+    PopupArrowMouse::OnMouseDown,   // OnMouseDown
+    PopupArrowMouse::OnMouseDrag,   // OnMouseDrag
+    PopupArrowMouse::OnMouseUp,     // OnMouseUp
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,      // OnClose
     nullptr,
-    PopupOnDrawInto,    // OnDrawInto
+    PopupOnDraw,        // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };
@@ -108,7 +74,7 @@ ControlDefinition g_popupArrowDefinition = {
     kControlRecordVersion, "PopupArrow", sizeof(PopupArrowData), kEveryControlFlag, 184, 185, 10, 10,
     g_popupArrowProperties, CountOf(g_popupArrowProperties),
     nullptr, 0,
-    g_popupArrowEvents, CountOf(g_popupArrowEvents),
+    PopupArrowMouse::events, CountOf(PopupArrowMouse::events),
     &g_popupArrowBehaviour,
     0, nullptr, 0,
     nullptr,

@@ -67,8 +67,8 @@ static void DrawClassicSeparator(HDC dc, const RECT &r)
 
 void DrawSeparator(HostObject graphics, const HostRect &bounds)
 {
-    // An empty or inverted rectangle has no middle to draw across.
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+    // No middle to draw across.
+    if (IsEmptyRect(bounds))
         return;
     HDC dc = host::GraphicsDC(graphics);
     if (!dc)
@@ -80,7 +80,9 @@ void DrawSeparator(HostObject graphics, const HostRect &bounds)
         DrawClassicSeparator(dc, r);
 }
 
-static void DrawSeparatorControl(HostInstance instance, HostObject graphics)
+// OnRedraw and OnDrawInto: a host drawing the window into a picture expects
+// the separator there too.
+static void PLUGIN_CALL SeparatorOnDraw(HostInstance instance, HostObject graphics)
 {
     HostRect bounds;
     host::GetControlBounds(instance, &bounds);
@@ -99,28 +101,17 @@ static void PLUGIN_CALL SeparatorOnDestroy(HostInstance)
     ClassThemeDestroyed(&g_separatorTheme);
 }
 
-static void PLUGIN_CALL SeparatorOnRedraw(HostInstance instance, HostObject graphics)
-{
-    DrawSeparatorControl(instance, graphics);
-}
-
-// A host drawing the window into a picture expects the separator there too.
-static void PLUGIN_CALL SeparatorOnDrawInto(HostInstance instance, HostObject graphics)
-{
-    DrawSeparatorControl(instance, graphics);
-}
-
 }  // extern "C"
 
 static ControlBehaviour g_separatorBehaviour = {
     SeparatorOnCreate,    // OnCreate
     SeparatorOnDestroy,   // OnDestroy
-    SeparatorOnRedraw,    // OnRedraw
+    SeparatorOnDraw,      // OnRedraw
     nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     SharedOnClose,        // OnClose
     nullptr,
-    SeparatorOnDrawInto,  // OnDrawInto
+    SeparatorOnDraw,      // OnDrawInto
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     {},
 };
