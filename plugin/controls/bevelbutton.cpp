@@ -30,7 +30,7 @@ static const COLORREF kWhite = RGB(255, 255, 255);
 // glyphs of a hundred thousand pixels can take the system down.
 static const int kMaxFontPixels = 4096;
 
-static BevelButtonData *Data(HostInstance instance)
+BevelButtonData *BevelData(HostInstance instance)
 {
     return InstanceData<BevelButtonData>(instance, g_bevelButtonDefinition);
 }
@@ -507,7 +507,6 @@ static void DrawNow(HostInstance instance, const BevelButtonData *data)
 // Events and receivers
 
 extern "C" {
-typedef bool (PLUGIN_CALL *BoolMouseEvent)(HostInstance, int, int);
 typedef void (PLUGIN_CALL *PerformActionRoutine)(HostObject receiver);
 }
 
@@ -537,6 +536,15 @@ static void NotifyActionReceivers(BevelButtonData *data)
     for (i = 0; i < count; i++)
         host::UnlockObject(receivers[i]);
     free(receivers);
+}
+
+static void ReleaseAllReceivers(BevelButtonData *data)
+{
+    while (ReceiverNode *node = data->receivers) {
+        data->receivers = node->next;
+        host::UnlockObject(node->receiver);
+        free(node);
+    }
 }
 
 // The popup menu of the rows; answers whether a row was chosen.
@@ -578,7 +586,7 @@ extern "C" {
 
 static void PLUGIN_CALL BevelOnCreate(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     data->caption = host::DefaultControlCaption();
@@ -601,7 +609,7 @@ static void PLUGIN_CALL BevelOnCreate(HostInstance instance)
 
 static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     // Destroyed while its popup menu is open: the menu closes, and the press
@@ -616,18 +624,14 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
     data->textFont = nullptr;
     DeleteAllRowsOf(data);
     ReleaseIcon(data);
-    while (ReceiverNode *node = data->receivers) {
-        data->receivers = node->next;
-        host::UnlockObject(node->receiver);
-        free(node);
-    }
+    ReleaseAllReceivers(data);
     FreeCaptionFont(data);
     ClassThemeDestroyed(&g_bevelButtonTheme);
 }
 
 static void PLUGIN_CALL BevelOnRedraw(HostInstance instance, HostObject graphics)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     HostRect bounds;
@@ -637,7 +641,7 @@ static void PLUGIN_CALL BevelOnRedraw(HostInstance instance, HostObject graphics
 
 static bool PLUGIN_CALL BevelOnMouseDown(HostInstance instance, int x, int y)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || !host::GetControlEnabled(instance))
         return true;
     data->pressed = true;
@@ -664,7 +668,7 @@ static bool PLUGIN_CALL BevelOnMouseDown(HostInstance instance, int x, int y)
 
 static void PLUGIN_CALL BevelOnMouseDrag(HostInstance instance, int x, int y)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || data->hasMenu || !host::GetControlEnabled(instance))
         return;
     HostRect bounds;
@@ -678,7 +682,7 @@ static void PLUGIN_CALL BevelOnMouseDrag(HostInstance instance, int x, int y)
 
 static void PLUGIN_CALL BevelOnMouseUp(HostInstance instance, int x, int y)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || !host::GetControlEnabled(instance))
         return;
     HostRect bounds;
@@ -706,7 +710,7 @@ static void PLUGIN_CALL BevelOnMouseUp(HostInstance instance, int x, int y)
 
 static void PLUGIN_CALL BevelOnMouseEnter(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || !g_bevelButtonTheme.handle)
         return;
     data->hot = true;
@@ -715,7 +719,7 @@ static void PLUGIN_CALL BevelOnMouseEnter(HostInstance instance)
 
 static void PLUGIN_CALL BevelOnMouseExit(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || !g_bevelButtonTheme.handle)
         return;
     data->hot = false;
@@ -729,7 +733,7 @@ static void PLUGIN_CALL BevelOnPropertyChanging(HostInstance instance)
 
 static void PLUGIN_CALL BevelOnPlacedInEditor(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     host::UnlockString(data->textFont);
@@ -740,7 +744,7 @@ static void PLUGIN_CALL BevelOnPlacedInEditor(HostInstance instance)
 // The caller gets its own lock.
 static HostString PLUGIN_CALL BevelCaptionGetter(HostInstance instance, int32_t)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return nullptr;
     host::LockString(data->caption);
@@ -749,7 +753,7 @@ static HostString PLUGIN_CALL BevelCaptionGetter(HostInstance instance, int32_t)
 
 static void PLUGIN_CALL BevelCaptionSetter(HostInstance instance, int32_t, HostString caption)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     // Lock first: the new caption may be the one already held.
@@ -764,7 +768,7 @@ static void PLUGIN_CALL BevelCaptionSetter(HostInstance instance, int32_t, HostS
 // the row's param is the field's offset, and every one of them is 32 bits.
 static void PLUGIN_CALL BevelPlainSetter(HostInstance instance, int32_t param, int32_t value)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     switch (param) {
@@ -781,7 +785,7 @@ static void PLUGIN_CALL BevelPlainSetter(HostInstance instance, int32_t param, i
 
 static void PLUGIN_CALL BevelIconSetter(HostInstance instance, int32_t, HostObject icon)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     // Lock the new icon before letting go of the old one, which may be the same.
@@ -795,7 +799,7 @@ static void PLUGIN_CALL BevelIconSetter(HostInstance instance, int32_t, HostObje
 
 static void PLUGIN_CALL BevelValueSetter(HostInstance instance, int32_t, int32_t value)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     data->value = (uint8_t)value;
@@ -804,20 +808,20 @@ static void PLUGIN_CALL BevelValueSetter(HostInstance instance, int32_t, int32_t
 
 static int32_t PLUGIN_CALL BevelMenuValueGetter(HostInstance instance, int32_t)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     return data ? data->menuValue : 0;
 }
 
 // The menu is built only when it opens, so no redraw.
 static void PLUGIN_CALL BevelMenuValueSetter(HostInstance instance, int32_t, int32_t value)
 {
-    if (BevelButtonData *data = Data(instance))
+    if (BevelButtonData *data = BevelData(instance))
         data->menuValue = (int16_t)value;
 }
 
 static void PLUGIN_CALL BevelFontSetter(HostInstance instance, int32_t, HostString name)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     const char *given = HostStringText(name);
@@ -845,13 +849,13 @@ static void PLUGIN_CALL BevelFontSetter(HostInstance instance, int32_t, HostStri
 
 static void PLUGIN_CALL BevelDeleteAllRows(HostInstance instance)
 {
-    if (BevelButtonData *data = Data(instance))
+    if (BevelButtonData *data = BevelData(instance))
         DeleteAllRowsOf(data);
 }
 
 static void PLUGIN_CALL BevelAddRow(HostInstance instance, HostString text)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     if (MenuRow *row = NewRow(text, false))
@@ -860,7 +864,7 @@ static void PLUGIN_CALL BevelAddRow(HostInstance instance, HostString text)
 
 static void PLUGIN_CALL BevelAddSeparator(HostInstance instance)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     if (MenuRow *row = NewRow(nullptr, true))
@@ -869,7 +873,7 @@ static void PLUGIN_CALL BevelAddSeparator(HostInstance instance)
 
 static void PLUGIN_CALL BevelRemoveRow(HostInstance instance, int32_t index)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data || index < 0)
         return;
     MenuRow **link = &data->rows;
@@ -883,7 +887,7 @@ static void PLUGIN_CALL BevelRemoveRow(HostInstance instance, int32_t index)
 
 static void PLUGIN_CALL BevelInsertRow(HostInstance instance, int32_t index, HostString text)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     MenuRow *row = NewRow(text, false);
@@ -898,7 +902,7 @@ static void PLUGIN_CALL BevelInsertRow(HostInstance instance, int32_t index, Hos
 
 static HostString PLUGIN_CALL BevelListGet(HostInstance instance, int32_t index)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     MenuRow *row = data ? RowAt(data, index) : nullptr;
     if (!row || row->isSeparator)
         return nullptr;
@@ -908,7 +912,7 @@ static HostString PLUGIN_CALL BevelListGet(HostInstance instance, int32_t index)
 
 static void PLUGIN_CALL BevelListAssign(HostInstance instance, int32_t index, HostString text)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     MenuRow *row = data ? RowAt(data, index) : nullptr;
     if (!row)
         return;
@@ -919,7 +923,7 @@ static void PLUGIN_CALL BevelListAssign(HostInstance instance, int32_t index, Ho
 
 static void PLUGIN_CALL BevelAddReceiver(HostInstance instance, HostObject receiver)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     ReceiverNode *node = AllocZeroed<ReceiverNode>();
@@ -933,7 +937,7 @@ static void PLUGIN_CALL BevelAddReceiver(HostInstance instance, HostObject recei
 
 static void PLUGIN_CALL BevelRemoveReceiver(HostInstance instance, HostObject receiver)
 {
-    BevelButtonData *data = Data(instance);
+    BevelButtonData *data = BevelData(instance);
     if (!data)
         return;
     for (ReceiverNode **link = &data->receivers; *link; link = &(*link)->next) {

@@ -84,6 +84,9 @@ static_assert(offsetof(BevelButtonData, pressed) == 112, "pressed");
 static_assert(offsetof(BevelButtonData, hot) == 113, "hot");
 static_assert(offsetof(BevelButtonData, mouseHandled) == 114, "mouseHandled");
 
+// The button's data, or null for a null instance.
+BevelButtonData *BevelData(HostInstance instance);
+
 // The caption as measured: each single "&" dropped, "&&" kept as one "&".
 // `out` holds length + 1 bytes; answers the length written before the NUL.
 int StripAmpersands(const char *text, int length, char *out);
