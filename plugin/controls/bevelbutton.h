@@ -87,6 +87,25 @@ static_assert(offsetof(BevelButtonData, mouseHandled) == 114, "mouseHandled");
 // The button's data, or null for a null instance.
 BevelButtonData *BevelData(HostInstance instance);
 
+// Menu rows and action receivers, in bevelbutton_lists.cpp.
+void DeleteAllRowsOf(BevelButtonData *data);
+// Calls each receiver's PerformAction; a receiver may add or remove receivers
+// of this button meanwhile.
+void NotifyActionReceivers(BevelButtonData *data);
+void ReleaseAllReceivers(BevelButtonData *data);
+// The methods: rows by zero-based index, receivers by identity.
+extern "C" {
+void PLUGIN_CALL BevelDeleteAllRows(HostInstance instance);
+void PLUGIN_CALL BevelAddRow(HostInstance instance, HostString text);
+void PLUGIN_CALL BevelAddSeparator(HostInstance instance);
+void PLUGIN_CALL BevelRemoveRow(HostInstance instance, int32_t index);
+void PLUGIN_CALL BevelInsertRow(HostInstance instance, int32_t index, HostString text);
+HostString PLUGIN_CALL BevelListGet(HostInstance instance, int32_t index);
+void PLUGIN_CALL BevelListAssign(HostInstance instance, int32_t index, HostString text);
+void PLUGIN_CALL BevelAddReceiver(HostInstance instance, HostObject receiver);
+void PLUGIN_CALL BevelRemoveReceiver(HostInstance instance, HostObject receiver);
+}
+
 // The caption as measured: each single "&" dropped, "&&" kept as one "&".
 // `out` holds length + 1 bytes; answers the length written before the NUL.
 int StripAmpersands(const char *text, int length, char *out);
