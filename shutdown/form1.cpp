@@ -3,8 +3,8 @@
 // Cancel button are real child windows.
 #include "forms.h"
 #include "accessible.h"
+#include "load_steps.h"
 #include "messages.h"
-#include "module1.h"
 #include "picture.h"
 #include "power.h"
 #include "resource.h"

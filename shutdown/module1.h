@@ -1,5 +1,4 @@
-// The program's start: which window to show, and the checks the main dialog
-// runs while it loads.
+// The program's start: one instance, the libraries, and which window to show.
 #pragma once
 #include <windows.h>
 
@@ -8,13 +7,3 @@ const wchar_t kInstanceMutex[] = L"Kavo.IntKavo.OneInstance";
 
 // The whole program: returns the exit code once the last window is gone.
 int KavoMain(HINSTANCE instance);
-
-// Runs as the main dialog loads, before it is shown. Returns false when the
-// installation marker is missing (M2 shown, program ended). Otherwise sets
-// *rudeState to the stored "Faster but ruder" state, or leaves it as it is
-// when the stored text is not 0, 1 or 2.
-bool RunDialogLoadSteps(int *rudeState);
-
-// Whole-number text of a check box state: "0", "1", "2" (surrounding spaces
-// and a sign allowed); false for anything else.
-bool ParseRudeState(const wchar_t *text, int *state);

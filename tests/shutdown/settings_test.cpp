@@ -1,5 +1,5 @@
 // The settings store against the real registry, and the small parsers.
-#include "module1.h"
+#include "load_steps.h"
 #include "settings.h"
 #include "testkit.h"
 
