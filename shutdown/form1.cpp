@@ -19,8 +19,7 @@ const wchar_t kClass[] = L"KavoForm1";
 const int kClientWidth = 3360, kClientHeight = 4830;   // twips
 const COLORREF kBand = RGB(0, 51, 153);
 const COLORREF kLinkPressed = RGB(0, 128, 0);
-// Colours with the top bit set are system colours, read at each painting.
-const COLORREF kButtonText = 0x80000000 | COLOR_BTNTEXT;
+const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
 const COLORREF kWhite = RGB(255, 255, 255);
 
 const FontStyle kHeading = {L"Verdana", 975, true};
@@ -107,11 +106,6 @@ const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccIt
 // The box has no text of its own; asked directly (as when it takes the
 // focus) it is named by its label.
 const AccView kRudeView = {kElements, nullptr, 0, nullptr, Label7};
-
-COLORREF Resolve(COLORREF c)
-{
-    return (c & 0x80000000) ? GetSysColor(c & 0xFF) : c;
-}
 
 int PictureOf(int element)
 {
@@ -214,7 +208,7 @@ public:
             int pic = PictureOf(i);
             bool isLink = i == Label8;
             PaintElement(dc, kElements[i], pic >= 0 ? shown[pic] : NULL,
-                         Resolve(isLink ? linkColour : kElements[i].colour), isLink && linkUnderlined);
+                         isLink ? linkColour : kElements[i].colour, isLink && linkUnderlined);
         }
     }
 
@@ -266,7 +260,7 @@ public:
     void MouseUp(int element)
     {
         if (element == Label8) {
-            linkColour = 0x80000000 | COLOR_BTNFACE;
+            linkColour = SystemColour(COLOR_BTNFACE);
             Invalidate(Label8);
         }
     }

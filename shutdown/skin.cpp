@@ -2,6 +2,11 @@
 
 const FontStyle kDefaultFont = {L"MS Sans Serif", 825, false};
 
+static COLORREF Resolve(COLORREF c)
+{
+    return (c & kSystemColourFlag) ? GetSysColor(c & 0xFF) : c;
+}
+
 RECT ElementRect(const Element &e)
 {
     RECT r = {Px(e.left), Px(e.top), Px(e.left + e.width), Px(e.top + e.height)};
@@ -20,6 +25,7 @@ HFONT CreateStyleFont(const FontStyle &style, bool underline)
 void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline)
 {
     RECT r = ElementRect(e);
+    colour = Resolve(colour);
     switch (e.kind) {
     case ElementKind::FilledRect: {
         HBRUSH brush = CreateSolidBrush(colour);

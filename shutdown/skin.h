@@ -16,6 +16,12 @@ struct FontStyle {
 
 extern const FontStyle kDefaultFont;   // "MS Sans Serif" 8.25 pt
 
+// An element colour is a fixed RGB value or, with the top bit set, names a
+// system colour by its index, read at each painting so that the dialogs
+// follow the user's colour scheme.
+const COLORREF kSystemColourFlag = 0x80000000;
+inline COLORREF SystemColour(int index) { return kSystemColourFlag | (COLORREF)index; }
+
 struct Element {
     ElementKind kind;
     const char *name;
@@ -32,8 +38,8 @@ RECT ElementRect(const Element &e);   // in client pixels
 // A font for a label's style; the caller deletes it.
 HFONT CreateStyleFont(const FontStyle &style, bool underline = false);
 
-// Paints one element. `picture` is the bitmap a picture shows, `colour` and
-// `underline` the current look of a label.
+// Paints one element. `picture` is the bitmap a picture shows, `colour` (fixed
+// or system) and `underline` the current look of a label.
 void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline);
 
 // Topmost element under a client point that takes the mouse, or -1.

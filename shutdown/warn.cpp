@@ -7,7 +7,7 @@ namespace {
 
 const wchar_t kClass[] = L"KavoWarn";
 const int kClientWidth = 4485, kClientHeight = 2700;   // twips
-const COLORREF kButtonText = 0x80000000 | COLOR_BTNTEXT;
+const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
 const FontStyle kBold = {L"MS Sans Serif", 825, true};
 enum { IDC_SYSICON = 200 };
 
@@ -50,7 +50,7 @@ LRESULT CALLBACK WarnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         for (const Element &e : kElements)
-            PaintElement(dc, e, NULL, GetSysColor(e.colour & 0xFF), false);
+            PaintElement(dc, e, NULL, e.colour, false);
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "record_calls.h"
 #include "resource.h"
 #include "settings.h"
+#include "skin.h"
 #include "testkit.h"
 #include "xqsysicons.h"
 
@@ -85,6 +86,34 @@ TEST_F(Form1InProcess, LinkTurnsGreenWhilePressedAndButtonFaceAfter)
     EXPECT_TRUE(Contains(up, testkit::Rgb(GetSysColor(COLOR_BTNFACE))));
     EXPECT_FALSE(Contains(up, 0x008000));
     EXPECT_FALSE(Contains(up, 0xFFFFFF));
+}
+
+TEST(DialogElements, PaintInTheirFixedColourOrTheSystemColourTheyName)
+{
+    const struct {
+        const char *name;
+        COLORREF colour, painted;
+    } cases[] = {
+        {"fixed", RGB(1, 2, 3), RGB(1, 2, 3)},
+        {"fixed, low byte like a system colour index", RGB(COLOR_HIGHLIGHT, 0, 0), RGB(COLOR_HIGHLIGHT, 0, 0)},
+        {"button face", SystemColour(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)},
+        {"highlight", SystemColour(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHT)},
+    };
+    HDC mem = CreateCompatibleDC(NULL);
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof bi.bmiHeader, 10, -10, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits;
+    HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Element band = {ElementKind::FilledRect, "band", 0, 0, 150, 150, nullptr, nullptr, c.colour, 0, false};
+        PaintElement(mem, band, NULL, band.colour, false);
+        EXPECT_EQ(c.painted, GetPixel(mem, 5, 5));
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
 }
 
 TEST_F(Form1InProcess, ShowingAndClosingGivesBackEveryGdiObject)
