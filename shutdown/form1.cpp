@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "skin.h"
 #include "warn.h"
+#include "window_class.h"
 #include "xqsysicons.h"
 
 namespace {
@@ -459,7 +460,7 @@ bool ShowForm1(HINSTANCE instance)
     wc.lpszClassName = kClass;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KAVO));
-    if (!RegisterClassW(&wc))
+    if (!RegisterWindowClass(wc))
         return false;
 
     f.background = LoadPicture(instance, IDB_BACKGROUND);

@@ -2,6 +2,7 @@
 // resets Rel, starts Orvane and ends the program.
 #include "forms.h"
 #include "settings.h"
+#include "window_class.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool ShowForm2(HINSTANCE instance)
     wc.hInstance = instance;
     wc.lpszClassName = kClass;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    if (!RegisterClassW(&wc))
+    if (!RegisterWindowClass(wc))
         return false;
     // Designed with its client area at (-3960, -675) twips, wholly off the
     // screen; it is never made visible at all.

@@ -1,6 +1,7 @@
 #include "warn.h"
 #include "accessible.h"
 #include "skin.h"
+#include "window_class.h"
 #include "xqsysicons.h"
 
 namespace {
@@ -86,7 +87,8 @@ void ShowWarnModal(HWND owner)
     wc.lpszClassName = kClass;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    RegisterClassW(&wc);
+    if (!RegisterWindowClass(wc))
+        return;
 
     // Fixed dialog frame: no icon, no minimise or maximise box; owned, so
     // it has no task-bar button.

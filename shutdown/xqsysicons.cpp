@@ -1,4 +1,5 @@
 #include "xqsysicons.h"
+#include "window_class.h"
 
 #include <new>
 #include <stdlib.h>
@@ -165,11 +166,11 @@ bool RegisterXQSysIcons(HINSTANCE instance)
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.lpfnWndProc = ControlProc;
     wc.lpszClassName = kXQSysIconsClass;
-    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!RegisterWindowClass(wc))
         return false;
     wc.lpfnWndProc = PictureProc;
     wc.lpszClassName = kPictureClass;
-    return RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterWindowClass(wc);
 }
 
 HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, const XQPropertyBag *saved)

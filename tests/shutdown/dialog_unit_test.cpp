@@ -1,5 +1,5 @@
 // The dialogs' own rules, in process: what a mouse move repaints, the link's
-// colours, and the system icon control.
+// colours, element colours, the system icon control and window classes.
 #include "form1_in_process.h"
 #include "picture.h"
 #include "record_calls.h"
@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "skin.h"
 #include "testkit.h"
+#include "window_class.h"
 #include "xqsysicons.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +286,56 @@ TEST_F(SysIcons, WithoutAnAmbientColourTheIconIsStillShown)
     EXPECT_EQ(1, XQGetStyle(c));
     EXPECT_TRUE(XQGetEnabled(c));
     EXPECT_EQ(Expected(RGB(0, 0, 0), true).pixels, Shown(c).pixels);
+}
+
+TEST_F(SysIcons, NotMadeWhenItsClassNameIsTakenByAnotherWindowClass)
+{
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    UnregisterClassW(kXQSysIconsClass, instance);
+    WNDCLASSW other = {};
+    other.lpfnWndProc = DefWindowProcW;
+    other.hInstance = instance;
+    other.lpszClassName = kXQSysIconsClass;
+    ASSERT_TRUE(RegisterClassW(&other));
+    EXPECT_FALSE(CreateXQSysIcons(container, 7, 8, 6, 41, 33, nullptr));
+    UnregisterClassW(kXQSysIconsClass, instance);
+    EXPECT_TRUE(Create()) << "made again once the name is free";
+}
+
+namespace {
+
+LRESULT CALLBACK OwnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
+// Does something else, so it never shares an address with OwnProc.
+LRESULT CALLBACK ForeignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return msg == WM_ERASEBKGND ? 1 : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+TEST(WindowClasses, RegisteredOrFoundAgainButNeverTakenOverFromAnotherProcedure)
+{
+    const wchar_t kName[] = L"KavoClassRuleTest";
+    const struct {
+        const char *name;
+        WNDPROC takenBy;   // registered under the name beforehand, or null
+        bool registered;
+    } cases[] = {
+        {"free name", nullptr, true},
+        {"registered before with the same procedure", OwnProc, true},
+        {"taken by another procedure", ForeignProc, false},
+    };
+    WNDCLASSW wc = {};
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = kName;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.takenBy) {
+            wc.lpfnWndProc = c.takenBy;
+            ASSERT_TRUE(RegisterClassW(&wc));
+        }
+        wc.lpfnWndProc = OwnProc;
+        EXPECT_EQ(c.registered, RegisterWindowClass(wc));
+        UnregisterClassW(kName, wc.hInstance);
+    }
 }
