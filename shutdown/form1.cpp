@@ -31,10 +31,27 @@ const UINT kLeft = DT_LEFT | DT_SINGLELINE;
 const UINT kCentre = DT_CENTER | DT_SINGLELINE;
 const UINT kCentreWrap = DT_CENTER | DT_WORDBREAK;
 
+// The painted elements, by the names they have had since the dialog was first
+// drawn (the tests use them too), in painting order.
 enum ElementId {
-    Shape3, Shape2, Line2, Label1,
-    Image1, Label2, Image3, Label4, Image2, Label3, Image5, Label5, Image6, Label6,
-    Label7, backit, Label8, Shape1,
+    Shape3,   // top band, behind the heading
+    Shape2,   // bottom band, behind the link and Cancel
+    Line2,    // separator between the actions and the "Faster but ruder" box
+    Label1,   // heading "What do you want to do?"
+    Image1,   // Shutdown tile; each tile looks pressed while held and acts on a click
+    Label2,   // Shutdown caption, its "S" the key
+    Image3,   // Restart Windows tile
+    Label4,   // its caption, "W"
+    Image2,   // Restart computer tile
+    Label3,   // its caption, "c"
+    Image5,   // Standby tile
+    Label5,   // its caption, "d"
+    Image6,   // Hibernate tile
+    Label6,   // its caption, "H"
+    Label7,   // caption of the rude box; a click on it toggles the box
+    backit,   // bare area around the link; moving over it takes the underline off
+    Label8,   // "Must I use this?" link: underlined on hover, green while pressed, opens Help
+    Shape1,   // thin black frame around the whole window
     kElementCount
 };
 
@@ -60,7 +77,8 @@ const Element kElements[kElementCount] = {
     {ElementKind::Outline, "Shape1", 0, 0, 3355, 4825, nullptr, nullptr, RGB(0, 0, 0), 0, false},
 };
 
-// The five action pictures and the stores they copy.
+// The five action pictures and the picture stores they copy: shut1/shut2,
+// rest1/rest2, dos1/dos2, stand1/stand2, hiber1/hiber2 (normal/pressed).
 const struct {
     ElementId picture;
     PowerAction action;
@@ -119,8 +137,8 @@ int PictureOf(int element)
 class Form1 : public ActionDialog {
 public:
     HWND hwnd = NULL;
-    HWND rude = NULL;
-    HWND cancel = NULL;
+    HWND rude = NULL;     // the "Faster but ruder" check box, three states
+    HWND cancel = NULL;   // Command2: Cancel, the first focus; Escape clicks it
     HBITMAP background = NULL;
     HBITMAP normal[kPictureCount] = {};
     HBITMAP pressed[kPictureCount] = {};

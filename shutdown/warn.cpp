@@ -10,7 +10,13 @@ const wchar_t kClass[] = L"KavoWarn";
 const int kClientWidth = 4485, kClientHeight = 2700;   // twips
 const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
 const FontStyle kBold = {L"MS Sans Serif", 825, true};
-enum { IDC_SYSICON = 200 };
+enum { IDC_SYSICON = 200 };   // XQSysIcons2: the information icon beside the heading
+
+enum ElementId {
+    Label1,   // heading "Shutdown information"
+    Label2,   // why the dialog is optional
+    Label3,   // why it is still faster
+};
 
 const Element kElements[] = {
     {ElementKind::Label, "Label1", 900, 120, 3495, 255, L"Shutdown information", &kBold, kButtonText,
@@ -27,9 +33,9 @@ const Element kElements[] = {
 
 // Read in order: the three texts, then OK.
 const AccItem kAccItems[] = {
-    {AccRole::Text, 0, 0, 0},
-    {AccRole::Text, 1, 1, 0},
-    {AccRole::Text, 2, 2, 0},
+    {AccRole::Text, Label1, Label1, 0},
+    {AccRole::Text, Label2, Label2, 0},
+    {AccRole::Text, Label3, Label3, 0},
     {AccRole::Window, -1, -1, IDOK},
 };
 const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], nullptr, -1};
@@ -103,6 +109,7 @@ void ShowWarnModal(HWND owner)
         return;
     g_owner = owner;
     CreateXQSysIcons(hwnd, IDC_SYSICON, Px(120), Px(90), Px(615), Px(495), nullptr);
+    // Command1: OK, the default button; Enter clicks it.
     HWND ok = CreateWindowExW(0, L"BUTTON", L"&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Px(3450),
                               Px(2280), Px(960), Px(355), hwnd, (HMENU)IDOK, instance, NULL);
     HFONT font = CreateStyleFont(kDefaultFont);
