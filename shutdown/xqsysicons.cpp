@@ -27,16 +27,22 @@ SysIcon *Get(HWND control)
     return control ? reinterpret_cast<SysIcon *>(GetWindowLongPtrW(control, GWLP_USERDATA)) : nullptr;
 }
 
+// The control and its picture area are each a plain background under the icon.
+void FillClient(HWND hwnd, HDC dc, COLORREF colour)
+{
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
 void ClearSysIcon(SysIcon &s)
 {
     if (!s.enabled || !s.picMain)
         return;
     HDC dc = GetDC(s.picMain);
-    RECT r;
-    GetClientRect(s.picMain, &r);
-    HBRUSH brush = CreateSolidBrush(s.picBack);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    FillClient(s.picMain, dc, s.picBack);
     ReleaseDC(s.picMain, dc);
 }
 
@@ -87,13 +93,8 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     SysIcon *s = Get(GetParent(hwnd));
     switch (msg) {
     case WM_ERASEBKGND:
-        if (s) {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            HBRUSH brush = CreateSolidBrush(s->picBack);
-            FillRect((HDC)wp, &r, brush);
-            DeleteObject(brush);
-        }
+        if (s)
+            FillClient(hwnd, (HDC)wp, s->picBack);
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -137,13 +138,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     case WM_ERASEBKGND:
-        if (s) {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            HBRUSH brush = CreateSolidBrush(s->back);
-            FillRect((HDC)wp, &r, brush);
-            DeleteObject(brush);
-        }
+        if (s)
+            FillClient(hwnd, (HDC)wp, s->back);
         return 1;
     case WM_DESTROY:
         if (s)
