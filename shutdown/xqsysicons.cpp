@@ -174,8 +174,11 @@ HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, 
     HINSTANCE instance = (HINSTANCE)GetWindowLongPtrW(parent, GWLP_HINSTANCE);
     if (!RegisterXQSysIcons(instance))
         return NULL;
-    HWND control = CreateWindowExW(0, kXQSysIconsClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width,
-                                   height, parent, (HMENU)(INT_PTR)id, instance, NULL);
+    // Created empty and given its size once the saved properties are read,
+    // so that the resize (the picture area filling the control, the icon
+    // drawn) already sees them.
+    HWND control = CreateWindowExW(0, kXQSysIconsClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, 0, 0,
+                                   parent, (HMENU)(INT_PTR)id, instance, NULL);
     SysIcon *s = Get(control);
     if (!s)
         return control;
@@ -190,6 +193,7 @@ HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, 
     s->style = (short)style;
     s->enabled = enabled != 0;
     LoadSysIcon(*s);
+    SetWindowPos(control, NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return control;
 }
 

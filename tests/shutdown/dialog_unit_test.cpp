@@ -176,16 +176,16 @@ protected:
         return c;
     }
     // The picture area as it should look: background, and the information icon at (1, 1) when drawn.
-    static Image Expected(COLORREF back, bool icon)
+    static Image Expected(COLORREF back, bool icon, int width = 41, int height = 33)
     {
         BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof bi.bmiHeader, 41, -33, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void *bits;
         HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
         HDC mem = CreateCompatibleDC(NULL);
         HGDIOBJ old = SelectObject(mem, dib);
         HBRUSH brush = CreateSolidBrush(back);
-        RECT r = {0, 0, 41, 33};
+        RECT r = {0, 0, width, height};
         FillRect(mem, &r, brush);
         DeleteObject(brush);
         if (icon)
@@ -338,4 +338,60 @@ TEST(WindowClasses, RegisteredOrFoundAgainButNeverTakenOverFromAnotherProcedure)
         EXPECT_EQ(c.registered, RegisterWindowClass(wc));
         UnregisterClassW(kName, wc.hInstance);
     }
+}
+
+namespace {
+
+// What the control and its picture area are told, in order, and which
+// saved properties are in force at that moment.
+std::vector<std::string> g_notified;
+
+LRESULT CALLBACK RecordNotifications(int code, WPARAM wp, LPARAM lp)
+{
+    const auto *m = reinterpret_cast<const CWPSTRUCT *>(lp);
+    wchar_t cls[32] = L"";
+    GetClassNameW(m->hwnd, cls, 32);
+    bool isControl = lstrcmpW(cls, kXQSysIconsClass) == 0;
+    bool isPicture = !isControl && GetParent(m->hwnd) && XQPictureArea(GetParent(m->hwnd)) == m->hwnd;
+    char line[96];
+    if (isControl && m->message == WM_CREATE) {
+        g_notified.push_back("created");
+    } else if (isPicture && m->message == WM_SIZE && LOWORD(m->lParam) && HIWORD(m->lParam)) {
+        HWND control = GetParent(m->hwnd);
+        wsprintfA(line, "picture %dx%d, Style %ld, Enabled %d", LOWORD(m->lParam), HIWORD(m->lParam),
+                  XQGetStyle(control), XQGetEnabled(control));
+        g_notified.push_back(line);
+    } else if (isPicture && m->message == WM_PAINT) {
+        if (g_notified.empty() || g_notified.back() != "painted")
+            g_notified.push_back("painted");
+    }
+    return CallNextHookEx(NULL, code, wp, lp);
+}
+
+}  // namespace
+
+TEST_F(SysIcons, CreatedThenPropertiesReadThenResizedThenPainted)
+{
+    // Saved values that differ from the defaults show when they were read:
+    // the picture area takes the control's size only once they are in force.
+    g_notified.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordNotifications, NULL, GetCurrentThreadId());
+    XQPropertyBag saved = {{{L"Style", 9}, {L"Enabled", 0}}, 2};
+    HWND c = Create(&saved);
+    EXPECT_EQ((std::vector<std::string>{"created", "picture 41x33, Style 5, Enabled 0", "painted"}), g_notified);
+
+    // The picture area follows a resize and the icon is drawn in it again.
+    XQSetEnabled(c, true);
+    g_notified.clear();
+    SetWindowPos(c, NULL, 0, 0, 60, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(c);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ((std::vector<std::string>{"picture 60x50, Style 5, Enabled 1", "painted"}), g_notified);
+    RECT r;
+    GetClientRect(XQPictureArea(c), &r);
+    EXPECT_EQ(60, r.right);
+    EXPECT_EQ(50, r.bottom);
+    InvalidateRect(XQPictureArea(c), NULL, TRUE);   // drawn once more on a clean area, not over itself
+    UpdateWindow(c);
+    EXPECT_EQ(Expected(g_ambient, true, 60, 50).pixels, Shown(c).pixels);
 }
