@@ -1,6 +1,6 @@
 // The real dialog under real keyboard and mouse input (SendInput), seen
 // through the screen: looks, pressed tiles, the link, the Help dialog, the
-// check-box label and the ways of closing. Screenshots go to
+// check box and its label, the actions and the ways of closing. Screenshots go to
 // <test build>/artifacts for people to look at.
 #include "install.h"
 #include "picture.h"
@@ -17,12 +17,11 @@ namespace {
 // Client pixels of the dialog's elements (twips / 15).
 const RECT kHibernatePicture = {157, 192, 188, 223};
 const RECT kShutdownPicture = {100, 43, 131, 74};
+const RECT kRestartComputerPicture = {157, 112, 188, 143};
+const RECT kRestartWindowsPicture = {40, 112, 71, 143};
+const RECT kStandbyPicture = {40, 192, 71, 223};
 const RECT kLink = {16, 299, 105, 316};
 const POINT kOnHibernate = {172, 207};
-const POINT kOnShutdown = {115, 58};
-const POINT kOnRestartComputer = {172, 127};
-const POINT kOnRestartWindows = {55, 127};
-const POINT kOnStandby = {55, 207};
 const POINT kOnCancel = {176, 304};
 const POINT kOnBackground = {10, 100};
 const POINT kOnLink = {30, 307};
@@ -107,6 +106,8 @@ HWND FocusOf(HWND window)
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info) ? info.hwndFocus : NULL;
 }
+
+POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 }  // namespace
 
@@ -194,46 +195,79 @@ TEST_F(Dialog, PressedTileReleaseOutsideAndReset)
     EXPECT_EQ(2u, install.OrvaneStarts(2).size());
 }
 
-TEST_F(Dialog, ActionKeysWhileCancelHasTheFocus)
+TEST_F(Dialog, EachActionByItsKeyItsAltKeyOrAClickOnItsTile)
 {
+    // A key works while Cancel has the focus, and with Alt held; a tile shows
+    // its pressed picture while the button is held on it, and a click
+    // performs its own action.
+    enum How { Key, AltKey, Click };
     const struct {
+        How how;
         WORD key;
+        RECT tile;      // clicked
+        int pressed;    // the tile's pressed store
         const wchar_t *rude;
         const char *call;
     } cases[] = {
-        {'S', L"1", "ExitWindowsEx 13 0xFFFFFFFF Rude=1 Kavo=1 orvane=1"},
-        {'S', L"0", "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
-        {'W', L"2", "ExitWindowsEx 0 0xFFFFFFFF Rude=2 Kavo=1 orvane=1"},
+        {Key, 'S', {}, 0, L"1", "ExitWindowsEx 13 0xFFFFFFFF Rude=1 Kavo=1 orvane=1"},
+        {Key, 'S', {}, 0, L"0", "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {Key, 'W', {}, 0, L"2", "ExitWindowsEx 0 0xFFFFFFFF Rude=2 Kavo=1 orvane=1"},
+        {AltKey, 'S', {}, 0, L"0", "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {AltKey, 'C', {}, 0, L"0", "ExitWindowsEx 2 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {AltKey, 'W', {}, 0, L"1", "ExitWindowsEx 4 0xFFFFFFFF Rude=1 Kavo=1 orvane=1"},
+        {AltKey, 'D', {}, 0, L"0", "SetSystemPowerState -1 0 Rude=0 Kavo=1 orvane=1"},
+        {AltKey, 'H', {}, 0, L"1", "SetSystemPowerState 0 -1 Rude=1 Kavo=1 orvane=1"},
+        {Click, 0, kShutdownPicture, IDB_SHUT2, L"0", "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {Click, 0, kRestartComputerPicture, IDB_REST2, L"1", "ExitWindowsEx 6 0xFFFFFFFF Rude=1 Kavo=1 orvane=1"},
+        {Click, 0, kRestartWindowsPicture, IDB_DOS2, L"0", "ExitWindowsEx 0 0xFFFFFFFF Rude=0 Kavo=1 orvane=1"},
+        {Click, 0, kStandbyPicture, IDB_STAND2, L"1", "SetSystemPowerState -1 -1 Rude=1 Kavo=1 orvane=1"},
+        {Click, 0, kHibernatePicture, IDB_HIBER2, L"0", "SetSystemPowerState 0 0 Rude=0 Kavo=1 orvane=1"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << (char)c.key << " Rude " << testing::PrintToString(std::wstring(c.rude)));
+        SCOPED_TRACE(testing::Message() << (c.how == Key ? "key " : c.how == AltKey ? "Alt + key " : "click, ")
+                                        << (c.how == Click ? c.call : std::string(1, (char)c.key)) << ", Rude "
+                                        << testing::PrintToString(std::wstring(c.rude)));
         ClearSettings();
         Install install;
         Open(install, c.rude);
-        testkit::PressKey(c.key);
+        if (c.how == Click) {
+            testkit::MouseMoveTo(Screen(Centre(c.tile)));
+            testkit::MouseButton(true);
+            Sleep(200);
+            EXPECT_EQ(Tile(install, c.pressed).pixels, Shot(c.tile).pixels) << "pressed look while held";
+            EXPECT_TRUE(install.Calls().empty()) << "nothing before the release";
+            testkit::MouseButton(false);
+        } else {
+            testkit::PressKey(c.key, c.how == AltKey ? VK_MENU : 0);
+        }
         EXPECT_EQ(0, p.Wait(10000));
         auto calls = install.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(0u, calls[0].find(c.call)) << calls[0];
         EXPECT_EQ(2u, install.OrvaneStarts(2).size());
     }
+    testkit::MouseMoveTo({1000, 740});
 }
 
-TEST_F(Dialog, CancelClosesByEscapeEnterAndSpace)
+TEST_F(Dialog, CancelClosesByClickEscapeEnterAndSpace)
 {
     const struct {
-        WORD key;
+        WORD key;   // 0: a mouse click on Cancel
         const char *name;
-    } cases[] = {{VK_ESCAPE, "Escape"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"}};
+    } cases[] = {{0, "click"}, {VK_ESCAPE, "Escape"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Install install;
         Open(install);
-        testkit::PressKey(c.key);
+        if (c.key)
+            testkit::PressKey(c.key);
+        else
+            testkit::ClickAt(Screen(kOnCancel));
         EXPECT_EQ(0, p.Wait(10000));
         EXPECT_EQ(1u, install.OrvaneStarts(1).size()) << "closing starts Orvane";
         EXPECT_TRUE(install.Calls().empty());
     }
+    testkit::MouseMoveTo({1000, 740});
 }
 
 TEST_F(Dialog, EscapeWithoutOrvaneShowsM4AndEnds)
@@ -276,11 +310,11 @@ TEST_F(Dialog, WhileAnActionsMessageIsOpenNothingElseStarts)
         POINT click;   // client point of the dialog, or {-1, -1} for the key
         WORD key;
     } tries[] = {
-        {"Shutdown tile", kOnShutdown, 0},
-        {"Restart computer tile", kOnRestartComputer, 0},
-        {"Restart Windows tile", kOnRestartWindows, 0},
-        {"Standby tile", kOnStandby, 0},
-        {"Hibernate tile", kOnHibernate, 0},
+        {"Shutdown tile", Centre(kShutdownPicture), 0},
+        {"Restart computer tile", Centre(kRestartComputerPicture), 0},
+        {"Restart Windows tile", Centre(kRestartWindowsPicture), 0},
+        {"Standby tile", Centre(kStandbyPicture), 0},
+        {"Hibernate tile", Centre(kHibernatePicture), 0},
         {"background", kOnBackground, 0},
         {"key S", {-1, -1}, 'S'},
         {"key C", {-1, -1}, 'C'},
@@ -414,23 +448,56 @@ TEST_F(Dialog, LinkUnderlinesOpensHelpAndLeavesTheDialogAsItWas)
                                            {{60, 35, 285, 88}, "first paragraph"}, {{60, 96, 285, 141}, "second paragraph"},
                                            {{230, 152, 294, 176}, "OK button"}}));
 
-    testkit::MouseMoveTo({1000, 740});
-    SetForegroundWindow(help);
-    Sleep(100);
-    testkit::PressKey(VK_RETURN);
-    DWORD start = GetTickCount();
-    while (IsWindow(help) && GetTickCount() - start < 5000)
-        Sleep(20);
-    EXPECT_FALSE(IsWindow(help)) << "Enter closes Help";
-    Sleep(200);
-    EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_TRUE(IsWindowEnabled(dialog));
-    EXPECT_EQ(-1, p.Wait(0));
-    EXPECT_TRUE(install.Calls().empty());
-    Image after = Shot(kLink);
-    EXPECT_FALSE(Contains(after, 0xFFFFFF)) << "pressed and released: no longer white";
-    EXPECT_TRUE(Contains(after, testkit::Rgb(GetSysColor(COLOR_BTNFACE)))) << "button-face coloured";
+    // Closed by Enter, by a click on OK and by its close box: each time the
+    // dialog is active again and as it was (the link pressed and released).
+    enum Closer { Enter, OkClick, CloseBox };
+    const struct {
+        Closer closer;
+        const char *name;
+    } closers[] = {{Enter, "Enter"}, {OkClick, "click on OK"}, {CloseBox, "close box"}};
+    for (const auto &c : closers) {
+        SCOPED_TRACE(c.name);
+        if (!IsWindow(help)) {
+            testkit::ClickAt(Screen(kOnLink));
+            help = testkit::WaitForWindow(p.Pid(), L"KavoWarn", L"Help", 5000);
+            ASSERT_TRUE(help);
+            Sleep(300);
+        }
+        testkit::MouseMoveTo({1000, 740});
+        SetForegroundWindow(help);
+        Sleep(100);
+        if (c.closer == Enter) {
+            testkit::PressKey(VK_RETURN);
+        } else if (c.closer == OkClick) {
+            POINT ok = {262, 163};
+            ClientToScreen(help, &ok);
+            testkit::ClickAt(ok);
+        } else {
+            // The close box, wherever the frame puts it on the title bar.
+            RECT wr;
+            GetWindowRect(help, &wr);
+            POINT at = {wr.right - 1, wr.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+            while (at.x > wr.left && SendMessageW(help, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) != HTCLOSE)
+                at.x--;
+            ASSERT_GT(at.x, wr.left) << "no close box";
+            testkit::ClickAt({at.x - 3, at.y});
+        }
+        DWORD start = GetTickCount();
+        while (IsWindow(help) && GetTickCount() - start < 5000)
+            Sleep(20);
+        EXPECT_FALSE(IsWindow(help)) << "Help is closed";
+        Sleep(200);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_TRUE(IsWindowEnabled(dialog));
+        EXPECT_EQ(dialog, GetForegroundWindow()) << "the dialog is active again";
+        EXPECT_EQ(-1, p.Wait(0));
+        EXPECT_TRUE(install.Calls().empty());
+        Image after = Shot(kLink);
+        EXPECT_FALSE(Contains(after, 0xFFFFFF)) << "pressed and released: no longer white";
+        EXPECT_TRUE(Contains(after, testkit::Rgb(GetSysColor(COLOR_BTNFACE)))) << "button-face coloured";
+    }
 
+    testkit::MouseMoveTo({1000, 740});
     testkit::PressKey(VK_ESCAPE);
     EXPECT_EQ(0, p.Wait(10000));
 }

@@ -8,14 +8,22 @@ static void SendOne(INPUT in)
     Sleep(30);
 }
 
-void PressKey(WORD vk)
+void PressKey(WORD vk, WORD held)
 {
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
+    if (held) {
+        in.ki.wVk = held;
+        SendOne(in);
+    }
     in.ki.wVk = vk;
     SendOne(in);
     in.ki.dwFlags = KEYEVENTF_KEYUP;
     SendOne(in);
+    if (held) {
+        in.ki.wVk = held;
+        SendOne(in);
+    }
 }
 
 void MouseMoveTo(POINT screen)

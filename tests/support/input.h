@@ -5,7 +5,8 @@ namespace testkit {
 
 // Real input through the system's input queue (SendInput): it reaches the
 // foreground window exactly as typing and clicking do.
-void PressKey(WORD vk);
+// `held` (VK_MENU for Alt, VK_CONTROL...) is held down around the key when given.
+void PressKey(WORD vk, WORD held = 0);
 void MouseMoveTo(POINT screen);
 void MouseButton(bool down, bool right = false);
 void ClickAt(POINT screen);
