@@ -138,7 +138,7 @@ static void Line3(HDC dc, DcPenScope &pen, COLORREF colour, int x0, int y0, int 
 // pixels, and GDI would paint the mirrored rectangle, outside the control.
 static void FillFace(HDC dc, const RECT &k, COLORREF fill)
 {
-    if (k.right > k.left && k.bottom > k.top)
+    if (!IsEmptyRect(k))
         FillColour(dc, &k, fill);
 }
 
@@ -263,17 +263,18 @@ static void FreeCaptionFont(BevelButtonData *data)
     }
 }
 
-struct IconPlace {
+// A top-left corner, in 64 bits until it is clamped into a host rectangle.
+struct Place {
     long long x, y;
 };
 
-static IconPlace PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int ih)
+static Place PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int ih)
 {
     long long left = k.left + (long long)data->iconDX;
     long long right = (long long)k.right - iw - data->iconDX;
     long long top = k.top + (long long)data->iconDY;
     long long bottom = (long long)k.bottom - ih - data->iconDY;
-    IconPlace p = {k.left + ((long long)k.right - k.left - iw) / 2, k.top + ((long long)k.bottom - k.top - ih) / 2};
+    Place p = {k.left + ((long long)k.right - k.left - iw) / 2, k.top + ((long long)k.bottom - k.top - ih) / 2};
     switch (data->iconAlign) {
     case 0: case 2: p.x = left; break;
     case 1: break;
@@ -320,102 +321,121 @@ static void DrawMenuIndicator(HostObject graphics, HDC dc, const BevelButtonData
     SelectObject(dc, old);
 }
 
-// Paints the whole button. With no graphics it borrows the control's own, to
-// show a change of the pressed look at once.
-static void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
-                            const HostRect &bounds)
-{
-    // An empty or inverted rectangle has nothing to show; GDI would
-    // otherwise paint the mirrored rectangle, outside the control.
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
-        return;
-    HostString text = host::InterpretConstantValue(data->caption);
-    uint32_t iconOption = data->icon ? static_cast<const HostPictureHeader *>(data->icon)->drawOption : 0;
-    bool borrowed = !graphics;
-    if (borrowed)
-        graphics = host::GetControlGraphics(instance);
-    HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
-    if (!dc) {
-        if (borrowed)
-            host::UnlockObject(graphics);
-        host::UnlockString(text);
-        return;
-    }
+// The host's clip, saved while icon, caption and menu indicator are clipped
+// to the face. `applied` is false when the host's clip could not be saved:
+// then the face clip was not set and those three are left out.
+struct FaceClip {
+    HRGN saved;
+    int hadClip;
+    bool applied;
+};
 
-    RECT r;
-    SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+// Icon, caption and menu indicator stay inside the face and inside the clip
+// the host set, so they never land where the host did not mean to repaint.
+static FaceClip ClipToFace(HDC dc, const RECT &k)
+{
+    FaceClip clip;
+    clip.saved = CreateRectRgn(0, 0, 0, 0);
+    clip.hadClip = clip.saved ? GetClipRgn(dc, clip.saved) : -1;
+    RECT face = k;
+    if (face.right < face.left)
+        face.right = face.left;
+    if (face.bottom < face.top)
+        face.bottom = face.top;
+    clip.applied =
+        clip.hadClip != -1 && IntersectClipRect(dc, face.left, face.top, face.right, face.bottom) != ERROR;
+    return clip;
+}
+
+// Only a clip that was really there comes back; none means no clip at all.
+static void RestoreHostClip(HDC dc, const FaceClip &clip)
+{
+    if (clip.applied)
+        SelectClipRgn(dc, clip.hadClip == 1 ? clip.saved : NULL);
+    if (clip.saved)
+        DeleteObject(clip.saved);
+}
+
+// Black frame and rings, the toolbar button, or the disabled frame; on
+// return *k is the face inside them.
+static void DrawBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const RECT &r, RECT *k,
+                           bool enabled, bool themed)
+{
     bool in = data->pressed || data->value;
     const COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
-    RECT k = r;
-    InflateRect(&k, -1, -1);
-
-    bool enabled = host::GetControlEnabled(instance);
-    bool themed = g_bevelButtonTheme.handle != NULL;
     if (enabled && !themed)
-        DrawClassicBackground(dc, data, r, &k, fill);
+        DrawClassicBackground(dc, data, r, k, fill);
     else if (enabled)
-        DrawThemedBackground(instance, dc, data, r, k);
+        DrawThemedBackground(instance, dc, data, r, *k);
     else if (!themed)
-        DrawClassicDisabledBackground(dc, r, k, fill);
+        DrawClassicDisabledBackground(dc, r, *k, fill);
+}
 
-    // Icon, caption and menu indicator stay inside the face and inside the
-    // clip the host set, so they never land where the host did not mean to
-    // repaint. The host's clip is saved first; when it cannot be, they are
-    // left out and the host's clip stays untouched.
-    HRGN saved = CreateRectRgn(0, 0, 0, 0);
-    int hadClip = saved ? GetClipRgn(dc, saved) : -1;
-    RECT clip = k;
-    if (clip.right < clip.left)
-        clip.right = clip.left;
-    if (clip.bottom < clip.top)
-        clip.bottom = clip.top;
-    bool faceClipped =
-        hadClip != -1 && IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom) != ERROR;
+// The caption's size in the selected font, as shown: "&" marks dropped.
+struct CaptionSize {
+    long long w, h;
+};
 
-    bool temporaryFont;
-    HFONT font = CaptionFontFor(dc, data, &temporaryFont);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
+{
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
-    const char *shown = HostStringText(text);
-    int length = faceClipped ? HostStringLength(text) : 0;
     SIZE extent = {0, 0};
     if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
         GetTextExtentPoint32A(dc, stripped, n, &extent);
         free(stripped);
     }
-    long long w = extent.cx, h = tm.tmAscent + tm.tmDescent + tm.tmExternalLeading;
+    CaptionSize size = {extent.cx, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading};
+    return size;
+}
 
-    long long tx = k.left + ((long long)k.right - k.left - w) / 2;
-    long long ty = k.top + ((long long)k.bottom - k.top - h) / 2;
+// Where the caption's top-left corner goes: centred in the face, then moved
+// by "CaptionPlacement" around the icon (when one is shown) or else by
+// "CaptionAlign" and "CaptionDelta".
+static Place PlaceCaption(const BevelButtonData *data, const RECT &k, CaptionSize size, const Place *icon)
+{
+    long long w = size.w, h = size.h;
+    Place at = {k.left + ((long long)k.right - k.left - w) / 2, k.top + ((long long)k.bottom - k.top - h) / 2};
     bool besideIcon = false;
-    if (data->icon && faceClipped) {
+    if (icon) {
         int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
-        IconPlace p = PlaceIcon(data, k, iw, ih);
-        int shift = data->pressed ? 1 : 0;
-        HostRect at = {Clamp16(p.y + shift), Clamp16(p.x + shift), Clamp16(p.y + ih + shift),
-                       Clamp16(p.x + iw + shift)};
-        host::DrawPicturePrimitive(dc, data->icon, &at, iconOption);
         switch (data->captionPlacement) {
-        case 2: tx = p.x + iw + data->captionDelta; besideIcon = true; break;
-        case 3: tx = p.x - w - data->captionDelta; besideIcon = true; break;
-        case 4: ty = p.y + ih + 2; break;
-        case 5: ty = p.y - h - 2; break;
+        case 2: at.x = icon->x + iw + data->captionDelta; besideIcon = true; break;
+        case 3: at.x = icon->x - w - data->captionDelta; besideIcon = true; break;
+        case 4: at.y = icon->y + ih + 2; break;
+        case 5: at.y = icon->y - h - 2; break;
         default: break;
         }
     }
     if (!besideIcon) {
         if (data->captionAlign == 0 || data->captionAlign == 2)
-            tx = k.left + (long long)data->captionDelta;
+            at.x = k.left + (long long)data->captionDelta;
         else if (data->captionAlign == 1)
-            tx = k.right - w - data->captionDelta;
+            at.x = k.right - w - data->captionDelta;
     }
+    return at;
+}
 
+// A pressed icon moves one pixel down and right.
+static void DrawButtonIcon(HDC dc, const BevelButtonData *data, Place p)
+{
+    int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+    int shift = data->pressed ? 1 : 0;
+    HostRect at = {Clamp16(p.y + shift), Clamp16(p.x + shift), Clamp16(p.y + ih + shift), Clamp16(p.x + iw + shift)};
+    uint32_t option = static_cast<const HostPictureHeader *>(data->icon)->drawOption;
+    host::DrawPicturePrimitive(dc, data->icon, &at, option);
+}
+
+// Disabled: embossed, a highlight copy one pixel down and right under the
+// shadow-coloured text. Pressed: moved one pixel down and right, white on
+// the classic face. The DC's text settings come back as they were.
+static void DrawCaption(HDC dc, const BevelButtonData *data, const char *shown, int length, RECT t, bool enabled,
+                        bool themed)
+{
     int oldMode = SetBkMode(dc, TRANSPARENT);
     UINT oldAlign = SetTextAlign(dc, 0);
     COLORREF oldColour = GetTextColor(dc);
-    RECT t = {Clamp16(tx), Clamp16(ty), r.right, r.bottom};
     if (!enabled) {
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         RECT raised = {t.left + 1, t.top + 1, t.right, t.bottom};
@@ -430,17 +450,57 @@ static void DrawBevelButton(HostInstance instance, HostObject graphics, const Be
     SetTextAlign(dc, oldAlign);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
+}
 
+// Paints the whole button. With no graphics it borrows the control's own, to
+// show a change of the pressed look at once.
+static void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
+                            const HostRect &bounds)
+{
+    // GDI would paint an inverted rectangle mirrored, outside the control.
+    if (IsEmptyRect(bounds))
+        return;
+    HostString text = host::InterpretConstantValue(data->caption);
+    bool borrowed = !graphics;
+    if (borrowed)
+        graphics = host::GetControlGraphics(instance);
+    HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
+    if (!dc) {
+        if (borrowed)
+            host::UnlockObject(graphics);
+        host::UnlockString(text);
+        return;
+    }
+
+    RECT r;
+    SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    RECT k = r;
+    InflateRect(&k, -1, -1);
+    bool enabled = host::GetControlEnabled(instance);
+    bool themed = g_bevelButtonTheme.handle != NULL;
+    DrawBackground(instance, dc, data, r, &k, enabled, themed);
+
+    FaceClip clip = ClipToFace(dc, k);
+    bool temporaryFont;
+    HFONT font = CaptionFontFor(dc, data, &temporaryFont);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const char *shown = HostStringText(text);
+    int length = clip.applied ? HostStringLength(text) : 0;
+    CaptionSize size = MeasureCaption(dc, shown, length);
+    bool showIcon = data->icon && clip.applied;
+    Place icon = {0, 0};
+    if (showIcon)
+        icon = PlaceIcon(data, k, data->pictureDescription.width, data->pictureDescription.height);
+    Place at = PlaceCaption(data, k, size, showIcon ? &icon : nullptr);
+    if (showIcon)
+        DrawButtonIcon(dc, data, icon);
+    RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
+    DrawCaption(dc, data, shown, length, t, enabled, themed);
     // The indicator sits in the face's bottom-right corner; a button too
     // small to hold it shows only what fits in the face.
-    if (faceClipped)
+    if (clip.applied)
         DrawMenuIndicator(graphics, dc, data, k);
-
-    // Only a clip that was really there comes back; none means no clip at all.
-    if (faceClipped)
-        SelectClipRgn(dc, hadClip == 1 ? saved : NULL);
-    if (saved)
-        DeleteObject(saved);
+    RestoreHostClip(dc, clip);
 
     SelectObject(dc, oldFont);
     if (temporaryFont)
