@@ -204,7 +204,10 @@ static void DrawThemedBackground(HostInstance instance, HDC dc, const BevelButto
             ThemeDrawParentBackground(control, dc, NULL);
         }
     }
-    ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
+    // A button smaller than its frame has no face for the toolbar button; the
+    // style would paint the mirrored rectangle, outside the control.
+    if (k.right > k.left && k.bottom > k.top)
+        ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
 }
 
 static void DescribeCaptionFont(HDC dc, const BevelButtonData *data, LOGFONTA *font)

@@ -161,6 +161,36 @@ TEST_F(BevelThemed, StatesFollowPressedValueAndHot)
     EXPECT_EQ("", Problems());
 }
 
+// A button too small for a face inside its frame gets no toolbar button: the
+// style would draw the inverted face mirrored, outside the button.
+TEST_F(BevelThemed, AButtonTooSmallForAFaceGetsNoToolbarButton)
+{
+    const struct {
+        const char *name;
+        HostRect rect;   // top, left, bottom, right
+    } cases[] = {
+        {"one pixel", {30, 20, 31, 21}},
+        {"one pixel high", {30, 20, 31, 80}},
+        {"two pixels wide", {30, 20, 52, 22}},
+    };
+    for (const auto &k : cases) {
+        for (bool pressed : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (pressed ? ", pushed in" : ""));
+            HostControl *c = Make("Go");
+            host.SetHostRect(c, k.rect);
+            D(c)->pressed = pressed;
+            Draw(c);
+            for (const ThemeCall &call : g_theme.calls)
+                if (call.name == "DrawThemeBackground") {
+                    EXPECT_LT(call.rect.left, call.rect.right);
+                    EXPECT_LT(call.rect.top, call.rect.bottom);
+                }
+            host.Destroy(c);
+        }
+    }
+    EXPECT_EQ("", Problems());
+}
+
 TEST_F(BevelThemed, DisabledPaintsNoBackgroundAndAnEmbossedCaption)
 {
     HostControl *c = Make("Off");
