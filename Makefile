@@ -1,12 +1,13 @@
 # make run   install what is missing, build, start IntKavo under Wine
 # make test  install what is missing, build, run every test under Wine + Xvfb
 # make bench benchmarks (ratios printed, never pass/fail)
+# make soak the plug-in fuzz over many seeds (SEEDS=N, FIRST=S)
 BUILD ?= build
 SHIP  := $(BUILD)/ship
 TESTS := $(BUILD)/tests
 JOBS  ?= 2
 
-.PHONY: all bootstrap ship tests test run bench references gallery preview docs clean
+.PHONY: all bootstrap ship tests test run bench soak references gallery preview docs clean
 
 all: ship
 
@@ -35,6 +36,14 @@ test: tests
 # whose name ends in _bench.exe), then one line naming the goals met.
 bench: tests
 	tools/test-env $(BUILD) tools/run-bench $(SHIP) $(TESTS)
+
+# The fuzz of the plug-in over SEEDS seeds from FIRST, classic and under XP's
+# visual style; a failing seed prints the command that replays it.
+SEEDS ?= 100
+FIRST ?= 1
+soak: tests
+	tools/test-env $(BUILD) sh -c 'status=0; for exe in pavo_fuzz pavo_fuzz_xp; do echo "== $$exe"; \
+	    cmake/wine-run.sh $(TESTS)/tests/fuzz/$$exe.exe --soak $(SEEDS) --first $(FIRST) || status=1; done; exit $$status'
 
 # Contact sheets of every control look, classic and XP-styled, plus 4x
 # enlargements, written to $(BUILD)/gallery.
