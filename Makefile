@@ -59,9 +59,11 @@ docs: tests
 	    cmake/wine-run.sh $(TESTS)/docs/docs_$$look.exe "$$(winepath -w docs)" >$(BUILD)/docs.log; s=$$?; \
 	    tr -d "\r" <$(BUILD)/docs.log; [ $$s = 0 ] || exit 1; done'
 
-# All eight controls, live, in a window of the stand-in host.
+# The property inspector over all eight controls, live, in a window of the
+# stand-in host; LOOK=xp for the Windows XP visual style.
+LOOK ?= classic
 preview: tests
-	tools/run-preview $(BUILD)
+	tools/run-preview $(BUILD) $(LOOK)
 
 # Rewrites the reference images in tests/reference from a fresh run; look at
 # them (git diff shows which changed) before committing.

@@ -18,6 +18,18 @@ kavo_prefix() {
     fi
 }
 
+# kavo_versions BUILD_DIR: the test-tree exes that must see Windows XP (themes),
+# or another version named after the exe on its line, as the build lists them.
+kavo_versions() {
+    [ -f "$1/tests/xp-exes.txt" ] || return 0
+    _reg="$1/tests/xp-exes.reg"
+    { printf 'REGEDIT4\r\n\r\n'
+      while read -r _exe _version; do
+          [ -n "$_exe" ] && printf '[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s]\r\n"Version"="%s"\r\n\r\n' "$_exe" "${_version:-winxp}"
+      done < "$1/tests/xp-exes.txt"; } > "$_reg"
+    wine reg import "$(winepath -w "$_reg")" >/dev/null 2>&1 || true
+}
+
 # kavo_xvfb: start a private virtual display, export DISPLAY, and remember
 # its process in kavo_xvfb_pid for kavo_stop.
 kavo_xvfb_pid=""
