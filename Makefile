@@ -68,7 +68,7 @@ preview: tests
 # Rewrites the reference images in tests/reference from a fresh run; look at
 # them (git diff shows which changed) before committing.
 references: tests
-	KAVO_UPDATE_REFERENCES=1 tools/test-env $(BUILD) sh -c 'ctest --test-dir $(TESTS) --timeout 120 -R "Dialog[.]" && \
+	KAVO_UPDATE_REFERENCES=1 tools/test-env $(BUILD) sh -c 'ctest --test-dir $(TESTS) --timeout 120 -R "Dialog[.]|InspectorWindow[.]" && \
 	    for look in classic xp; do cmake/wine-run.sh $(TESTS)/gallery/gallery_$$look.exe \
 	        "$$(winepath -w tests/reference)" --sheet-only | tr -d "\r"; done'
 	cmake $(TESTS)

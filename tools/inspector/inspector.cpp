@@ -417,9 +417,9 @@ void Inspector::BuildGrid()
     ShowValues();
 }
 
-// Every row shows what the control holds now, read as the host reads it;
-// a field being typed in keeps its text unless it was just committed.
-void Inspector::ShowValues()
+// Every row shows what the control holds now, read as the host reads it.
+// With `keepTyping`, a field being typed in keeps its text.
+void Inspector::ShowValues(bool keepTyping)
 {
     if (chosen < 0)
         return;
@@ -430,7 +430,7 @@ void Inspector::ShowValues()
         int32_t v = 0;
         bool b = false;
         std::string text;
-        bool typing = focus && (focus == r.editor || GetParent(focus) == r.editor);
+        bool typing = keepTyping && focus && (focus == r.editor || GetParent(focus) == r.editor);
         switch (r.kind) {
         case GridRow::Check:
             if (host->GetBoolean(c, name, &b))
@@ -614,5 +614,5 @@ void Inspector::FlushLog()
     }
     // A click may have changed Value or MenuValue.
     if (chosenChanged)
-        ShowValues();
+        ShowValues(true);
 }

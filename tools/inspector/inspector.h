@@ -51,7 +51,7 @@ public:
     bool Commit(GridRow &row, bool fromList = false);
     // One message of the window's loop, with the keyboard navigation of a dialog.
     void Dispatch(MSG &msg);
-    void ShowValues();
+    void ShowValues(bool keepTyping = false);
     void ShowPage(int page);
 
 private:
