@@ -39,7 +39,7 @@ bool ShowForm2(HINSTANCE instance)
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     if (!RegisterWindowClass(wc))
         return false;
-    // Designed with its client area at (-3960, -675) twips, wholly off the
+    // Laid out with its client area at (-3960, -675) twips, wholly off the
     // screen; it is never made visible at all.
     RECT r = {-264, -45, -264 + 87, -45 + 35};
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;

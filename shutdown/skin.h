@@ -1,5 +1,5 @@
 // Windowless dialog elements (shapes, lines, labels, pictures) described as
-// data and painted by their window, the way the dialogs were designed:
+// data and painted by their window, the way the dialogs were laid out:
 // positions in twips, 15 to the pixel.
 #pragma once
 #include <windows.h>

@@ -111,7 +111,7 @@ POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom)
 
 }  // namespace
 
-TEST_F(Dialog, LooksAsDesigned)
+TEST_F(Dialog, MatchesItsReferencePictures)
 {
     Install install;
     Open(install);
