@@ -77,6 +77,21 @@ public:
 
     bool comInitialized = false;   // this object's thread joined COM for it
 
+    // A text only the system's standard object knows (value, description,
+    // help): asked of it for whichever window the child lives in.
+    HRESULT StandardText(VARIANT child, BSTR *out, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *))
+    {
+        if (!out)
+            return E_POINTER;
+        *out = NULL;
+        int id;
+        HRESULT hr = Check(child, &id);
+        if (FAILED(hr))
+            return hr;
+        StandardObject sys(WindowOf(id));
+        return sys ? (sys.operator->()->*get)(self_, out) : E_FAIL;
+    }
+
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void **out) override
     {
@@ -191,28 +206,12 @@ public:
 
     STDMETHODIMP get_accValue(VARIANT child, BSTR *value) override
     {
-        if (!value)
-            return E_POINTER;
-        *value = NULL;
-        int id;
-        HRESULT hr = Check(child, &id);
-        if (FAILED(hr))
-            return hr;
-        StandardObject sys(WindowOf(id));
-        return sys ? sys->get_accValue(self_, value) : E_FAIL;
+        return StandardText(child, value, &IAccessible::get_accValue);
     }
 
     STDMETHODIMP get_accDescription(VARIANT child, BSTR *text) override
     {
-        if (!text)
-            return E_POINTER;
-        *text = NULL;
-        int id;
-        HRESULT hr = Check(child, &id);
-        if (FAILED(hr))
-            return hr;
-        StandardObject sys(WindowOf(id));
-        return sys ? sys->get_accDescription(self_, text) : E_FAIL;
+        return StandardText(child, text, &IAccessible::get_accDescription);
     }
 
     STDMETHODIMP get_accRole(VARIANT child, VARIANT *role) override
@@ -278,15 +277,7 @@ public:
 
     STDMETHODIMP get_accHelp(VARIANT child, BSTR *help) override
     {
-        if (!help)
-            return E_POINTER;
-        *help = NULL;
-        int id;
-        HRESULT hr = Check(child, &id);
-        if (FAILED(hr))
-            return hr;
-        StandardObject sys(WindowOf(id));
-        return sys ? sys->get_accHelp(self_, help) : E_FAIL;
+        return StandardText(child, help, &IAccessible::get_accHelp);
     }
 
     STDMETHODIMP get_accHelpTopic(BSTR *file, VARIANT child, long *topic) override

@@ -57,13 +57,7 @@ TEST_F(ScreenReader, JumpingOpensAHelpItCanReadAndLetsGoWhenItCloses)
     ASSERT_TRUE(help);
     IAccessible *text = ClientObject(help);
     ASSERT_TRUE(text);
-    EXPECT_EQ((std::vector<std::wstring>{
-                  L"Shutdown information",
-                  L"You don't have to use this dialog box to shut down your computer faster. Kavo will "
-                  L"automatically intercept and accelerate shutdowns and reboots.",
-                  L"However, using this dialog box will be faster. Check \"Faster but ruder\" for an even faster "
-                  L"shutdown or reboot.",
-                  L"OK"}),
+    EXPECT_EQ(HelpNames(),
               NamesOf(text));
     EXPECT_TRUE(StateOf(acc, 2) & STATE_SYSTEM_UNAVAILABLE);
     PostMessageW(help, WM_COMMAND, IDOK, 0);

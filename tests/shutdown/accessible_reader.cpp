@@ -130,3 +130,13 @@ const ExpectedChild kChildren[] = {
     {9, L"Must I use this?", false, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED, L"<none>", L"Jump", {16, 299, 105, 316}},
 };
 const long kChildCount = sizeof kChildren / sizeof kChildren[0];
+
+std::vector<std::wstring> HelpNames()
+{
+    return {L"Shutdown information",
+            L"You don't have to use this dialog box to shut down your computer faster. Kavo will "
+            L"automatically intercept and accelerate shutdowns and reboots.",
+            L"However, using this dialog box will be faster. Check \"Faster but ruder\" for an even faster "
+            L"shutdown or reboot.",
+            L"OK"};
+}

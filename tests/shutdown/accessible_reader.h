@@ -39,5 +39,8 @@ POINT Centre(const RECT &r);
 // Checks the whole tree of the main dialog's object, child by child.
 void ExpectMainDialogTree(IAccessible *acc, HWND dialog);
 
+// The names of the Help dialog's children, in reading order.
+std::vector<std::wstring> HelpNames();
+
 // The Help dialog's children, read in order: their names and roles.
 std::vector<std::wstring> NamesOf(IAccessible *acc);

@@ -253,13 +253,7 @@ TEST_F(Form1Accessible, JumpingToTheLinkOpensAReadableHelp)
     Pump();
     KillTimer(NULL, timer);
     EXPECT_TRUE(g_help.opened);
-    EXPECT_EQ((std::vector<std::wstring>{
-                  L"Shutdown information",
-                  L"You don't have to use this dialog box to shut down your computer faster. Kavo will "
-                  L"automatically intercept and accelerate shutdowns and reboots.",
-                  L"However, using this dialog box will be faster. Check \"Faster but ruder\" for an even faster "
-                  L"shutdown or reboot.",
-                  L"OK"}),
+    EXPECT_EQ(HelpNames(),
               g_help.names);
     ASSERT_EQ(4u, g_help.roles.size());
     EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, g_help.roles[0]);
