@@ -5,6 +5,8 @@
 #pragma once
 #include "host.h"
 
+#include <string.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -68,7 +70,13 @@ struct HostState {
     // routines.cpp
     std::set<std::string> withheld;
     std::map<std::string, int> lookups;
-    std::map<std::string, int> calls;
+    // Keyed by the routine's name as written in the host (a literal that
+    // lives as long as the program): counting a call allocates nothing, so
+    // the plug-in's timed drawing does not pay for the host's bookkeeping.
+    struct NameLess {
+        bool operator()(const char *a, const char *b) const { return strcmp(a, b) < 0; }
+    };
+    std::map<const char *, int, NameLess> calls;
     void Count(const char *routine) { calls[routine]++; }
     void Error(const std::string &what) { host.errors.push_back(what); }
 

@@ -47,13 +47,13 @@ int MeasureThemed()
     }
     ControlBehaviour *b = c->cls->definition->behaviour;
     HostObject graphics = host.NewGraphics(c);
-    const double control = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
     HDC dc = c->canvas.dc;
     const RECT up = {20, 20, 33, 31}, down = {20, 32, 33, 43};
-    const double system = testkit::MedianMicroseconds([&] {
+    const testkit::SideBySide t = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); }, [&] {
         DrawThemeBackground(spin, dc, kSpinUp, kSpinNormal, &up, NULL);
         DrawThemeBackground(spin, dc, kSpinDown, kSpinNormal, &down, NULL);
     });
+    const double control = t.first, system = t.second;
     const double ratio = control / system;
     printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", "LittleArrows", "themed", 13, 23, control, system, ratio,
            "DrawThemeBackground Spin up + down, normal");
@@ -96,19 +96,23 @@ int main(int argc, char **argv)
         // One graphics for the whole run, as the host hands out per paint:
         // what is timed is the control's drawing, not the host's bookkeeping.
         HostObject graphics = host.NewGraphics(c);
-        double control;
-        if (strcmp(r.what, "idle step") == 0)
-            control = testkit::MedianMicroseconds([&] { b->OnIdle(c->instance); });
-        else
-            control = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
+        const bool idle = strcmp(r.what, "idle step") == 0;
         HDC dc = c->canvas.dc;
         RECT rect = {20, 20, 20 + r.width, 20 + r.height};
-        const double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+        const testkit::SideBySide t = testkit::MedianSideBySide(
+            [&] {
+                if (idle)
+                    b->OnIdle(c->instance);
+                else
+                    b->OnRedraw(c->instance, graphics);
+            },
+            [&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+        const double control = t.first, system = t.second;
         const double ratio = control / system;
         allWithinGoal = allWithinGoal && ratio <= kClassicGoal;
         printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", r.control, r.what, r.width, r.height, control, system,
                ratio, r.system);
-        if (strcmp(r.what, "idle step") == 0) {
+        if (idle) {
             // The idle step must borrow the control's graphics from the host;
             // what that costs in this stand-in host, on its own.
             const double borrow = testkit::MedianMicroseconds([&] {

@@ -73,10 +73,11 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
     for (int down = 0; down < 2; down++) {
         *pressed = (uint8_t)down;
         const int state = down ? kToolbarPressed : kToolbarNormal;
-        const double system = testkit::MedianMicroseconds([&] { systemDrawing(state); });
+        const testkit::SideBySide t = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
+                                                                [&] { systemDrawing(state); });
+        const double button = t.first, system = t.second;
         if (!down)
             systemRaised = system;
-        const double button = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
         const double ratio = button / system;
         *withinGoal = *withinGoal && ratio <= (themed ? kThemedGoal : kClassicGoal);
         printf("%-8s %-8s %12.3f %12.3f %7.2f  %s%s\n", look, down ? "pressed" : "raised", button, system, ratio,

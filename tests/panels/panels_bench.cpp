@@ -53,10 +53,11 @@ int main()
         // host repainting a window hands the same one to every control.
         HostObject graphics = host.NewGraphics(c);
         DrawProc redraw = c->cls->definition->behaviour->OnRedraw;
-        double control = testkit::MedianMicroseconds([&] { redraw(c->instance, graphics); });
         RECT r = {0, 0, s.width, s.height};
         HDC dc = c->canvas.dc;
-        double system = testkit::MedianMicroseconds([&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
+        const testkit::SideBySide t = testkit::MedianSideBySide([&] { redraw(c->instance, graphics); },
+                                                                [&] { DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH); });
+        const double control = t.first, system = t.second;
         host.ReleaseGraphics(graphics);
         printf("%-32s %12.2f %16.2f %7.2f  DFC_BUTTON push\n", s.label, control, system, control / system);
         allWithinGoal = allWithinGoal && control / system <= kClassicGoal;

@@ -9,27 +9,55 @@
 
 namespace testkit {
 
-// Microseconds per call: the median over `batches` batches of `perBatch`
-// calls each, after one batch to warm up. GDI's batch is flushed inside the
-// timing so that queued drawing is paid for.
-inline double MedianMicroseconds(const std::function<void()> &call, int batches = 21, int perBatch = 400)
+// The time of one batch of `perBatch` calls, in microseconds per call. GDI's
+// batch is flushed inside the timing so that queued drawing is paid for.
+inline double BatchMicroseconds(const std::function<void()> &call, int perBatch)
 {
-    LARGE_INTEGER frequency;
+    LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
     for (int i = 0; i < perBatch; i++)
         call();
-    std::vector<double> times;
-    for (int b = 0; b < batches; b++) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        for (int i = 0; i < perBatch; i++)
-            call();
-        GdiFlush();
-        QueryPerformanceCounter(&end);
-        times.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) / perBatch);
-    }
+    GdiFlush();
+    QueryPerformanceCounter(&end);
+    return double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) / perBatch;
+}
+
+inline double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Microseconds per call: the median over `batches` batches of `perBatch`
+// calls each, after one batch to warm up.
+inline double MedianMicroseconds(const std::function<void()> &call, int batches = 21, int perBatch = 400)
+{
+    BatchMicroseconds(call, perBatch);
+    std::vector<double> times;
+    for (int b = 0; b < batches; b++)
+        times.push_back(BatchMicroseconds(call, perBatch));
+    return Median(times);
+}
+
+// Two drawings timed in alternating batches, so that a change in the
+// machine's load falls on both alike rather than on whichever ran second.
+struct SideBySide {
+    double first, second;   // microseconds per call, medians
+    double Ratio() const { return first / second; }
+};
+
+inline SideBySide MedianSideBySide(const std::function<void()> &first, const std::function<void()> &second,
+                                   int batches = 31, int perBatch = 400)
+{
+    BatchMicroseconds(first, perBatch);
+    BatchMicroseconds(second, perBatch);
+    std::vector<double> a, b;
+    for (int i = 0; i < batches; i++) {
+        a.push_back(BatchMicroseconds(first, perBatch));
+        b.push_back(BatchMicroseconds(second, perBatch));
+    }
+    return SideBySide{Median(a), Median(b)};
 }
 
 // Runs `exeName`, a twin of this program beside it that the test
