@@ -2,6 +2,7 @@
 // their param, so the layout is pinned.
 #pragma once
 #include "../records.h"
+#include "../theme.h"
 
 struct MenuRow {
     MenuRow *next;
@@ -14,11 +15,8 @@ struct ReceiverNode {
     HostObject receiver;  // one REALLockObject lock per registration
 };
 
-// The caption font an instance keeps between draws, and what it was made from.
-struct CaptionFont {
-    HFONT handle;
-    LOGFONTA description;
-};
+// What an instance keeps between draws (bevelbutton_paint.cpp).
+struct BevelKept;
 
 struct BevelButtonData {
     int32_t reserved0;
@@ -47,7 +45,7 @@ struct BevelButtonData {
     int32_t iconDY;               // 80
     int32_t captionDelta;         // 84
     int32_t bevel;                // 88
-    CaptionFont *font;            // 92, the instance's own
+    BevelKept *kept;              // 92, the instance's own
     int32_t reserved96[2];
     int32_t buttonType;           // 104
     ReceiverNode *receivers;      // 108
@@ -77,7 +75,7 @@ static_assert(offsetof(BevelButtonData, iconDX) == 76, "iconDX");
 static_assert(offsetof(BevelButtonData, iconDY) == 80, "iconDY");
 static_assert(offsetof(BevelButtonData, captionDelta) == 84, "captionDelta");
 static_assert(offsetof(BevelButtonData, bevel) == 88, "bevel");
-static_assert(offsetof(BevelButtonData, font) == 92, "font");
+static_assert(offsetof(BevelButtonData, kept) == 92, "kept");
 static_assert(offsetof(BevelButtonData, buttonType) == 104, "buttonType");
 static_assert(offsetof(BevelButtonData, receivers) == 108, "receivers");
 static_assert(offsetof(BevelButtonData, pressed) == 112, "pressed");
@@ -86,6 +84,18 @@ static_assert(offsetof(BevelButtonData, mouseHandled) == 114, "mouseHandled");
 
 // The button's data, or null for a null instance.
 BevelButtonData *BevelData(HostInstance instance);
+
+// Shared by every bevel button; open while any bevel button lives.
+extern ClassTheme g_bevelButtonTheme;
+
+// The painters, in bevelbutton_paint.cpp. Paints the whole button; with no
+// graphics it borrows the control's own, to show a change at once.
+void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data, const HostRect &bounds);
+// What an instance keeps between draws: made at creation (the caption font
+// ready on the screen's resolution), given back at destruction. Without it
+// (memory was short) every draw makes what it needs and frees it.
+void KeepBevelDrawing(BevelButtonData *data);
+void FreeBevelDrawing(BevelButtonData *data);
 
 // Menu rows and action receivers, in bevelbutton_lists.cpp.
 void DeleteAllRowsOf(BevelButtonData *data);

@@ -2,6 +2,7 @@
 #include "chasingarrows.h"
 
 #include "../frame.h"
+#include "../paint.h"
 #include "../theme.h"
 
 // No theme handle: the arrows only ask the library to paint a themed parent,
@@ -35,7 +36,8 @@ static ChasingArrowsData *Data(HostInstance instance)
     return InstanceData<ChasingArrowsData>(instance, g_chasingArrowsDefinition);
 }
 
-// `turned`: the second arrow, every point (x, y) taken to (15 - x, 15 - y).
+// The DC's own pen draws the arrow; the caller has the black brush selected
+// for its head. `turned`: the second arrow, every point (x, y) taken to (15 - x, 15 - y).
 static void DrawArrow(HDC dc, const ArrowFrame &frame, int left, int top, bool turned)
 {
     POINT points[3 + kMaxShaftPoints];
@@ -49,9 +51,7 @@ static void DrawArrow(HDC dc, const ArrowFrame &frame, int left, int top, bool t
     }
     // Stored A, C, B; drawn A, B, C.
     const POINT head[3] = {points[0], points[2], points[1]};
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     Polygon(dc, head, 3);
-    SelectObject(dc, oldBrush);
     Polyline(dc, points + 3, count - 3);
 }
 
@@ -69,16 +69,15 @@ static void DrawChasingArrows(HostInstance instance, HostObject graphics, const 
         // the colour of the controls around it.
         COLORREF background = GetSysColor(COLOR_BTNFACE);
         host::SetSpecialBackground(instance, &background);
-        if (HBRUSH brush = CreateSolidBrush(background)) {
-            FillRect(dc, &square, brush);
-            DeleteObject(brush);
-        }
+        FillColour(dc, &square, background);
         if (IsThemeOs()) {
             if (HWND window = host::GetControlHandle(instance))
                 ThemeDrawParentBackground(window, dc, &square);
         }
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
         DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, false);
         DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, true);
+        SelectObject(dc, oldBrush);
     }
     if (borrowed)
         host::UnlockObject(borrowed);

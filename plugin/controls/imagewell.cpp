@@ -3,6 +3,7 @@
 #include "imagewell.h"
 
 #include "../frame.h"
+#include "../paint.h"
 
 static ImageWellData *Data(HostInstance instance)
 {
@@ -26,9 +27,10 @@ static int PlacePicture(int wellStart, int wellEnd, int size)
     return size > room ? wellStart : wellStart + (room - size) / 2;
 }
 
-// The picture, clipped to the well. The well is intersected with the clip
-// the host already set, so the picture never lands outside what the host
-// meant to repaint; the host's clip is put back afterwards.
+// The picture, clipped to the well when it is larger than the well. The
+// well is intersected with the clip the host already set, so the picture
+// never lands outside what the host meant to repaint; the host's clip is
+// put back afterwards.
 static void DrawWellPicture(HDC dc, const ImageWellData *data, const RECT &well)
 {
     int w = data->pictureDescription.width, h = data->pictureDescription.height;
@@ -40,14 +42,18 @@ static void DrawWellPicture(HDC dc, const ImageWellData *data, const RECT &well)
     // not fit in 16 bits could only be handed over squeezed, so it is left out.
     if (!Fits16((long long)x + w) || !Fits16((long long)y + h))
         return;
+    HostRect destination = {(int16_t)y, (int16_t)x, (int16_t)(y + h), (int16_t)(x + w)};
+    // A picture that fits is centred inside the well: no clip to set.
+    if (x + w <= well.right && y + h <= well.bottom) {
+        host::DrawPicturePrimitive(dc, data->image, &destination, 0);
+        return;
+    }
     HRGN saved = CreateRectRgn(0, 0, 0, 0);
     if (!saved)
         return;
     bool hadClip = GetClipRgn(dc, saved) == 1;
-    if (IntersectClipRect(dc, well.left, well.top, well.right, well.bottom) != ERROR) {
-        HostRect destination = {(int16_t)y, (int16_t)x, (int16_t)(y + h), (int16_t)(x + w)};
+    if (IntersectClipRect(dc, well.left, well.top, well.right, well.bottom) != ERROR)
         host::DrawPicturePrimitive(dc, data->image, &destination, 0);
-    }
     SelectClipRgn(dc, hadClip ? saved : NULL);
     DeleteObject(saved);
 }
@@ -62,28 +68,25 @@ static void DrawImageWell(HostObject graphics, const ImageWellData *data, const 
     int l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom;
 
     // A control one pixel high would start the grey edge above itself.
-    POINT oldPosition;
-    MoveToEx(dc, l, b - 2 < t ? t : b - 2, &oldPosition);
-    if (HPEN grey = CreatePen(PS_SOLID, 1, RGB(153, 153, 153))) {
-        HGDIOBJ oldPen = SelectObject(dc, grey);
-        LineTo(dc, l, t);
-        LineTo(dc, r - 2, t);
-        SelectObject(dc, GetStockObject(WHITE_PEN));
-        MoveToEx(dc, r - 1, t, NULL);
-        LineTo(dc, r - 1, b - 1);
-        LineTo(dc, l, b - 1);
-        SelectObject(dc, oldPen);
-        DeleteObject(grey);
+    {
+        DcPenScope pen(dc);
+        const POINT grey[3] = {{l, b - 2 < t ? t : b - 2}, {l, t}, {r - 2, t}};
+        pen.SetColour(RGB(153, 153, 153));
+        Polyline(dc, grey, 3);
+        const POINT white[3] = {{r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
+        pen.SetColour(RGB(255, 255, 255));
+        Polyline(dc, white, 3);
     }
-    MoveToEx(dc, oldPosition.x, oldPosition.y, NULL);
 
+    // The black frame is the area inside the edges filled black, with the
+    // white well filled over it: the same pixels as a framed rectangle.
     RECT frame = {l + 1, t + 1, r - 1, b - 1};
     if (!IsEmptyRect(frame))
-        FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillColour(dc, &frame, RGB(0, 0, 0));
     RECT well = {l + 2, t + 2, r - 2, b - 2};
     if (IsEmptyRect(well))
         return;
-    FillRect(dc, &well, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillColour(dc, &well, RGB(255, 255, 255));
     if (data->image)
         DrawWellPicture(dc, data, well);
 }

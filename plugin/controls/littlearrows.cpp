@@ -63,57 +63,59 @@ static void DrawThemed(HDC dc, HTHEME theme, int left, int top, int pressedPart,
     }
 }
 
-// One classic button: face, relief and glyph, the glyph given unpressed.
-static void DrawClassicButton(HDC dc, COLORREF face, const RECT &area, const POINT (&lit)[3], const POINT (&shaded)[3],
-                              const POINT (&glyph)[3], bool pressed, bool enabled)
+// One classic button's relief, with the DC pen; the face is already filled.
+static void DrawRelief(HDC dc, DcPenScope &pen, const POINT (&lit)[3], const POINT (&shaded)[3], bool pressed,
+                       bool enabled)
 {
-    FillColour(dc, &area, face);
     int litColour = COLOR_BTNHIGHLIGHT, shadedColour = COLOR_BTNSHADOW;
     if (!enabled)
         litColour = shadedColour = COLOR_BTNFACE;
     else if (pressed)
         litColour = COLOR_BTNSHADOW, shadedColour = COLOR_BTNFACE;
-    {
-        // The relief only: the glyph keeps the DC's own pen as its outline.
-        DcPenScope pen(dc);
-        pen.SetColour(GetSysColor(litColour));
-        Polyline(dc, lit, 3);
-        pen.SetColour(GetSysColor(shadedColour));
-        Polyline(dc, shaded, 3);
-    }
+    pen.SetColour(GetSysColor(litColour));
+    Polyline(dc, lit, 3);
+    pen.SetColour(GetSysColor(shadedColour));
+    Polyline(dc, shaded, 3);
+}
 
-    // A pressed glyph moves one pixel down and right.
+// One glyph, given unpressed; a pressed glyph moves one pixel down and right.
+// Drawn with the DC's own pen as its outline and the brush selected.
+static void DrawGlyph(HDC dc, const POINT (&glyph)[3], bool pressed)
+{
     const int d = pressed ? 1 : 0;
     POINT corners[3];
     for (int i = 0; i < 3; i++)
         corners[i].x = glyph[i].x + d, corners[i].y = glyph[i].y + d;
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
     Polygon(dc, corners, 3);
-    SelectObject(dc, oldBrush);
 }
 
+// The frame is the whole area filled in its colour with the faces filled
+// over it (the same pixels as a framed rectangle, in fewer calls); the
+// divider row between the faces is drawn over them with the DC's own pen.
 static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
 {
     const RECT frame = {L, T, L + kArrowsWidth, T + kArrowsHeight};
-    FrameRect(dc, &frame, (HBRUSH)GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH));
+    FillRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
+    const RECT faces = {L + 1, T + 1, L + 12, T + 22};
+    FillColour(dc, &faces, GetSysColor(COLOR_BTNFACE));
     const POINT divider[2] = {{L, T + 11}, {L + 12, T + 11}};
     Polyline(dc, divider, 2);
 
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const POINT upLit[3] = {{L + 1, T + 9}, {L + 1, T + 1}, {L + 11, T + 1}};
+    const POINT upShaded[3] = {{L + 2, T + 10}, {L + 11, T + 10}, {L + 11, T + 1}};
+    const POINT upGlyph[3] = {{L + 3, T + 7}, {L + 6, T + 4}, {L + 9, T + 7}};
+    const POINT downLit[3] = {{L + 1, T + 20}, {L + 1, T + 12}, {L + 10, T + 12}};
+    const POINT downShaded[3] = {{L + 2, T + 21}, {L + 11, T + 21}, {L + 11, T + 13}};
+    const POINT downGlyph[3] = {{L + 3, T + 15}, {L + 6, T + 18}, {L + 9, T + 15}};
     {
-        const RECT area = {L + 1, T + 1, L + 12, T + 11};
-        const POINT lit[3] = {{L + 1, T + 9}, {L + 1, T + 1}, {L + 11, T + 1}};
-        const POINT shaded[3] = {{L + 2, T + 10}, {L + 11, T + 10}, {L + 11, T + 1}};
-        const POINT glyph[3] = {{L + 3, T + 7}, {L + 6, T + 4}, {L + 9, T + 7}};
-        DrawClassicButton(dc, face, area, lit, shaded, glyph, pressedPart == kUpPart, enabled);
+        DcPenScope pen(dc);
+        DrawRelief(dc, pen, upLit, upShaded, pressedPart == kUpPart, enabled);
+        DrawRelief(dc, pen, downLit, downShaded, pressedPart == kDownPart, enabled);
     }
-    {
-        const RECT area = {L + 1, T + 12, L + 12, T + 22};
-        const POINT lit[3] = {{L + 1, T + 20}, {L + 1, T + 12}, {L + 10, T + 12}};
-        const POINT shaded[3] = {{L + 2, T + 21}, {L + 11, T + 21}, {L + 11, T + 13}};
-        const POINT glyph[3] = {{L + 3, T + 15}, {L + 6, T + 18}, {L + 9, T + 15}};
-        DrawClassicButton(dc, face, area, lit, shaded, glyph, pressedPart == kDownPart, enabled);
-    }
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
+    DrawGlyph(dc, upGlyph, pressedPart == kUpPart);
+    DrawGlyph(dc, downGlyph, pressedPart == kDownPart);
+    SelectObject(dc, oldBrush);
 }
 
 // With no graphics, paints into the control's own graphics at once (the mouse

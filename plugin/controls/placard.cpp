@@ -2,56 +2,38 @@
 #include "placard.h"
 
 #include "../frame.h"
+#include "../paint.h"
 
 // Black outline, one-pixel bevel, flat face. A true value pushes the face
-// down to the shadow colour and darkens the lower-right edge with it.
+// down to the shadow colour and darkens the lower-right edge with it. The
+// outline is the whole panel filled black with the face filled over it:
+// the same pixels as a framed rectangle, in fewer calls.
 static void DrawEnabledPlacard(HDC dc, const RECT &outer, const RECT &inner, bool value)
 {
-    FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillColour(dc, &outer, RGB(0, 0, 0));
     if (IsEmptyRect(inner))
         return;
-    if (HBRUSH face = CreateSolidBrush(GetSysColor(value ? COLOR_BTNSHADOW : COLOR_BTNFACE))) {
-        FillRect(dc, &inner, face);
-        DeleteObject(face);
-    }
+    FillColour(dc, &inner, GetSysColor(value ? COLOR_BTNSHADOW : COLOR_BTNFACE));
     // A face a single row high has no room for a bevel: its lines would
     // start and end on the outline.
     if (inner.right - inner.left < 2 || inner.bottom - inner.top < 2)
         return;
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(value ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
-    if (light && dark) {
-        POINT oldPosition;
-        MoveToEx(dc, inner.left, inner.bottom - 2, &oldPosition);
-        HGDIOBJ oldPen = SelectObject(dc, light);
-        LineTo(dc, inner.left, inner.top);
-        LineTo(dc, inner.right - 1, inner.top);
-        SelectObject(dc, dark);
-        MoveToEx(dc, inner.right - 1, inner.top + 1, NULL);
-        LineTo(dc, inner.right - 1, inner.bottom - 1);
-        LineTo(dc, inner.left, inner.bottom - 1);
-        SelectObject(dc, oldPen);
-        MoveToEx(dc, oldPosition.x, oldPosition.y, NULL);
-    }
-    if (light)
-        DeleteObject(light);
-    if (dark)
-        DeleteObject(dark);
+    DcPenScope pen(dc);
+    const POINT light[3] = {{inner.left, inner.bottom - 2}, {inner.left, inner.top}, {inner.right - 1, inner.top}};
+    pen.SetColour(GetSysColor(COLOR_BTNHIGHLIGHT));
+    Polyline(dc, light, 3);
+    const POINT dark[3] = {
+        {inner.right - 1, inner.top + 1}, {inner.right - 1, inner.bottom - 1}, {inner.left, inner.bottom - 1}};
+    pen.SetColour(GetSysColor(value ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
+    Polyline(dc, dark, 3);
 }
 
 // Disabled looks the same whatever the value: a flat grey panel.
 static void DrawDisabledPlacard(HDC dc, const RECT &outer, const RECT &inner)
 {
-    if (HBRUSH frame = CreateSolidBrush(RGB(153, 153, 153))) {
-        FrameRect(dc, &outer, frame);
-        DeleteObject(frame);
-    }
-    if (IsEmptyRect(inner))
-        return;
-    if (HBRUSH fill = CreateSolidBrush(RGB(238, 238, 238))) {
-        FillRect(dc, &inner, fill);
-        DeleteObject(fill);
-    }
+    FillColour(dc, &outer, RGB(153, 153, 153));
+    if (!IsEmptyRect(inner))
+        FillColour(dc, &inner, RGB(238, 238, 238));
 }
 
 void DrawPlacard(HostObject graphics, const HostRect &bounds, bool value, bool enabled)

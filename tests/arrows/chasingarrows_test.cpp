@@ -218,7 +218,7 @@ TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000Draws)
         else
             host.Redraw(c);
     }));
-    EXPECT_EQ(100000, g_gdiCounts.created);
+    EXPECT_EQ(0, g_gdiCounts.created) << "the DC's own brush fills the square";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }
