@@ -83,8 +83,15 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         printf("%-8s %-8s %12.3f %12.3f %7.2f  %s%s\n", look, down ? "pressed" : "raised", button, system, ratio,
                baseline, toolbar ? (down ? ", pressed" : ", normal") : (down ? ", pushed" : ""));
     }
-    if (toolbar)
+    if (toolbar) {
+        // The normal toolbar button is see-through: the raised button first
+        // has its window's parent paint the background under it, which the
+        // style's own drawing alone does not do. What that costs, alone.
+        const double parent = testkit::MedianMicroseconds([&] { DrawThemeParentBackground(c->window, dc, NULL); });
+        printf("%-8s %-8s %12.3f   (of the raised button: the parent's background under it, which the baseline "
+               "does not draw)\n", look, "parent", parent);
         CloseThemeData(toolbar);
+    }
     // The icon is drawn by the host ("drawPicturePrimitive"); what the same
     // button costs without one shows that share.
     *pressed = 0;

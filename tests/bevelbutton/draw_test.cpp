@@ -355,6 +355,53 @@ TEST_F(BevelDraw, ASystemColourChangeShowsOnTheNextDraw)
     EXPECT_EQ("", Problems());
 }
 
+// A button keeps its frame, rings and face as pixels between draws: each
+// change of what they are drawn from shows on the very next draw, exactly
+// as on a button that had it from the start.
+TEST_F(BevelDraw, EachChangeOfTheFrameAndRingsShowsOnTheNextDraw)
+{
+    const COLORREF green = RGB(10, 120, 30);
+    const struct {
+        const char *name;
+        void (*set)(StandInHost &host, HostControl *c);
+        int colourElement;   // or -1: a system colour changed before the draw
+    } cases[] = {
+        {"Bevel", [](StandInHost &h, HostControl *c) { h.SetInteger(c, "Bevel", 0); }, -1},
+        {"Value", [](StandInHost &h, HostControl *c) { h.SetBoolean(c, "Value", true); }, -1},
+        {"pressed", [](StandInHost &h, HostControl *c) { h.MouseDown(c, kLeft + 30, kTop + 10); }, -1},
+        {"size", [](StandInHost &h, HostControl *c) { h.SetHostRect(c, HostRect{kTop, kLeft, kTop + 26, kLeft + 70}); }, -1},
+        {"moved", [](StandInHost &h, HostControl *c) { h.SetHostRect(c, HostRect{kTop + 3, kLeft + 2, kTop + 25, kLeft + 62}); }, -1},
+        {"disabled", [](StandInHost &h, HostControl *c) { h.SetEnabled(c, false); }, -1},
+        {"highlight colour", nullptr, COLOR_BTNHIGHLIGHT},
+        {"shadow colour", nullptr, COLOR_BTNSHADOW},
+        {"face colour", nullptr, COLOR_BTNFACE},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Plain(60, 22, 2, "Go");
+        const Image before = Draw(c);
+        COLORREF old = 0;
+        if (k.colourElement >= 0) {
+            old = GetSysColor(k.colourElement);
+            ASSERT_TRUE(SetSysColors(1, &k.colourElement, &green));
+        } else {
+            k.set(host, c);
+        }
+        const Image after = Draw(c);
+        HostControl *fresh = Plain(60, 22, 2, "Go");
+        if (k.set)
+            k.set(host, fresh);
+        const Image want = Draw(fresh);
+        if (k.colourElement >= 0)
+            SetSysColors(1, &k.colourElement, &old);
+        EXPECT_NE(before.pixels, want.pixels) << "the change must show";
+        EXPECT_EQ("", Differences(after, want, std::string("kept-frame-") + k.name));
+        host.Destroy(fresh);
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
 TEST_F(BevelDraw, DestroyingTheLastButtonGivesBackEveryGdiObject)
 {
     // The stand-in host's own canvas objects stay once made.
