@@ -35,8 +35,12 @@ struct BevelKept {
     char measuredText[kMeasuredTextBytes];
     int measuredDpi;
     int measuredWidth, measuredHeight;
-    // The classic frame, rings and face as last painted.
-    KeptPixels background;
+    int measuredInkLeft, measuredInkRight;
+    // Counts changes of the font or of the measured caption, so that kept
+    // pixels drawn with an older one are not shown.
+    uint32_t generation;
+    // The classic button but its icon, as last painted.
+    KeptPixels pixels;
 };
 
 // Two joined lines, the last point excluded: what MoveToEx and two LineTo
@@ -88,30 +92,14 @@ static void PaintClassicBackground(HDC dc, const RECT &r, RECT k, long long ring
     FillFace(dc, k, fill);
 }
 
-// The classic background, shown from the pixels kept since it was last
-// painted in the same size, "Bevel", pressed state and system colours
-// (read afresh on every draw), else painted and kept. Leaves *k inside the
-// rings.
+// Leaves *k inside the rings.
 static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, COLORREF fill)
 {
     const bool in = data->pressed || data->value;
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
     const long long rings = (long long)data->bevel + 1;
-    const RECT outer = *k;
-    *k = FaceInsideRings(outer, rings);
-
-    KeptPixels *kept = data->kept ? &data->kept->background : nullptr;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    const uint32_t key[kKeptKeyWords] = {(uint32_t)data->bevel, in, light, dark, fill};
-    if (kept && KeptPixelsMatch(kept, dc, width, height, key)) {
-        KeptPixelsShow(kept, dc, r.left, r.top);
-        return;
-    }
-    HDC into = kept ? KeptPixelsBegin(kept, dc, r.left, r.top, width, height, key) : NULL;
-    PaintClassicBackground(into ? into : dc, r, outer, rings, in, light, dark, fill);
-    if (into)
-        KeptPixelsShow(kept, dc, r.left, r.top);
+    PaintClassicBackground(dc, r, *k, rings, in, GetSysColor(COLOR_BTNHIGHLIGHT),
+                           GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW), fill);
+    *k = FaceInsideRings(*k, rings);
 }
 
 // The grey frame as the whole button filled grey with the face over it.
@@ -200,6 +188,7 @@ static HFONT CaptionFontFor(HDC dc, const BevelButtonData *data, bool *temporary
     kept->font = CreateFontIndirectA(&wanted);
     kept->fontDescription = wanted;
     kept->measuredLength = -1;
+    kept->generation++;
     return kept->font;
 }
 
@@ -219,7 +208,7 @@ void FreeBevelDrawing(BevelButtonData *data)
     if (BevelKept *kept = data->kept) {
         if (kept->font)
             DeleteObject(kept->font);
-        FreeKeptPixels(&kept->background);
+        FreeKeptPixels(&kept->pixels);
         free(kept);
         data->kept = nullptr;
     }
@@ -254,7 +243,7 @@ static Place PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int i
 
 // The menu indicator: the popup arrow's glyphs in the classic look, a small
 // triangle of our own on the toolbar button.
-static void DrawMenuIndicator(HostObject graphics, HDC dc, const BevelButtonData *data, const RECT &k)
+static void DrawMenuIndicator(HDC dc, const BevelButtonData *data, const RECT &k)
 {
     if (data->hasMenu != 1 && data->hasMenu != 2)
         return;
@@ -264,7 +253,7 @@ static void DrawMenuIndicator(HostObject graphics, HDC dc, const BevelButtonData
             at = HostRect{Clamp16(k.bottom - 6), Clamp16(k.right - 10), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
         else
             at = HostRect{Clamp16(k.bottom - 10), Clamp16(k.right - 6), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
-        DrawPopupArrow(graphics, at, data->hasMenu == 1 ? 3 : 0);
+        PaintPopupArrow(dc, at, data->hasMenu == 1 ? 3 : 0);
         return;
     }
     int m = k.top + (k.bottom - k.top) / 2;
@@ -334,8 +323,12 @@ static void DrawBackground(HostInstance instance, HDC dc, const BevelButtonData 
 }
 
 // The caption's size in the selected font, as shown: "&" marks dropped.
+// Ink may reach past the measured width: by a first glyph's negative left
+// bearing, and on the right by the last glyph's overhang (an italic slant)
+// or the font's own overhang.
 struct CaptionSize {
     long long w, h;
+    long long inkLeft, inkRight;   // pixels of ink beyond each end
 };
 
 static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
@@ -343,33 +336,49 @@ static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
     SIZE extent = {0, 0};
+    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 0, tm.tmOverhang};
     if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
         GetTextExtentPoint32A(dc, stripped, n, &extent);
+        // Only outline fonts answer; a raster font's glyphs stay in their cells.
+        ABC abc;
+        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[0], (BYTE)stripped[0], &abc) && abc.abcA < 0)
+            size.inkLeft = -abc.abcA;
+        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[n - 1], (BYTE)stripped[n - 1], &abc) && abc.abcC < 0)
+            size.inkRight += -abc.abcC;
         free(stripped);
     }
-    CaptionSize size = {extent.cx, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading};
+    size.w = extent.cx;
     return size;
 }
 
-// The caption's size in the kept font, measured again only when the text,
-// the font or the DC's resolution changed; `kept` is null when the font
-// was made for this draw alone.
+// Whether the kept caption size was measured for this text, in the kept
+// font, at this DC's resolution.
+static bool KeptMeasureHolds(HDC dc, const BevelKept *kept, const char *shown, int length)
+{
+    return kept->measuredLength == length && kept->measuredDpi == GetDeviceCaps(dc, LOGPIXELSY) &&
+           memcmp(kept->measuredText, shown, length) == 0;
+}
+
+// The caption's size in the kept font (selected in dc), measured again only
+// when the text, the font or the DC's resolution changed; `kept` is null
+// when the font was made for this draw alone.
 static CaptionSize MeasureKeptCaption(HDC dc, BevelKept *kept, const char *shown, int length)
 {
     if (!kept || length >= kMeasuredTextBytes || GetMapMode(dc) != MM_TEXT)
         return MeasureCaption(dc, shown, length);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    if (kept->measuredLength != length || kept->measuredDpi != dpi ||
-        memcmp(kept->measuredText, shown, length) != 0) {
+    if (!KeptMeasureHolds(dc, kept, shown, length)) {
         CaptionSize size = MeasureCaption(dc, shown, length);
         memcpy(kept->measuredText, shown, length);
         kept->measuredLength = length;
-        kept->measuredDpi = dpi;
+        kept->measuredDpi = GetDeviceCaps(dc, LOGPIXELSY);
         kept->measuredWidth = (int)size.w;
         kept->measuredHeight = (int)size.h;
+        kept->measuredInkLeft = (int)size.inkLeft;
+        kept->measuredInkRight = (int)size.inkRight;
+        kept->generation++;
     }
-    CaptionSize size = {kept->measuredWidth, kept->measuredHeight};
+    CaptionSize size = {kept->measuredWidth, kept->measuredHeight, kept->measuredInkLeft, kept->measuredInkRight};
     return size;
 }
 
@@ -435,30 +444,133 @@ static void DrawCaption(HDC dc, const BevelButtonData *data, const char *shown, 
     SetTextColor(dc, oldColour);
 }
 
-void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
-                            const HostRect &bounds)
+// A box in 64 bits, right and bottom excluded.
+struct Box {
+    long long left, top, right, bottom;
+};
+
+static bool Meet(const Box &a, const Box &b)
 {
-    // GDI would paint an inverted rectangle mirrored, outside the control.
-    if (IsEmptyRect(bounds))
-        return;
-    HostString text = host::InterpretConstantValue(data->caption);
-    bool borrowed = !graphics;
-    if (borrowed)
-        graphics = host::GetControlGraphics(instance);
-    HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
-    if (!dc) {
-        if (borrowed)
-            host::UnlockObject(graphics);
-        host::UnlockString(text);
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+static bool Inside(const Box &a, const RECT &k)
+{
+    return a.left >= k.left && a.top >= k.top && a.right <= k.right && a.bottom <= k.bottom;
+}
+
+// The host draws the icon: within the face, clipped to it only when it
+// does not fit.
+static void DrawIconInFace(HDC dc, const BevelButtonData *data, Place icon, const Box &box, const RECT &k)
+{
+    if (Inside(box, k)) {
+        DrawButtonIcon(dc, data, icon);
         return;
     }
+    FaceClip clip = ClipToFace(dc, k);
+    if (clip.applied)
+        DrawButtonIcon(dc, data, icon);
+    RestoreHostClip(dc, clip);
+}
 
-    RECT r;
-    SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+// The classic button but its icon (frame, rings, face, caption and menu
+// indicator), from the pixels kept since it was last painted from the same
+// state, else painted into them; then the host's icon over them. A redraw
+// with nothing changed is then one BitBlt and the icon. False, with nothing
+// drawn, where kept pixels cannot stand in: a caption too long to compare,
+// an indicator pen that is not plain, or an icon near enough to the caption
+// or indicator that drawing it last could cover what it used to lie under.
+static bool DrawClassicKept(HDC dc, const BevelButtonData *data, const char *shown, int length, const RECT &r,
+                            bool enabled)
+{
+    BevelKept *kept = data->kept;
+    if (!kept || length >= kMeasuredTextBytes || GetMapMode(dc) != MM_TEXT)
+        return false;
+    const int hasMenu = data->hasMenu == 1 || data->hasMenu == 2 ? data->hasMenu : 0;
+    COLORREF pen = 0;
+    if (hasMenu && !PlainPenColour(dc, &pen))
+        return false;
+    const bool in = data->pressed || data->value;
+    const long long rings = enabled ? (long long)data->bevel + 1 : 0;
+    RECT inner = r;
+    InflateRect(&inner, -1, -1);
+    const RECT k = FaceInsideRings(inner, rings);
+
+    bool temporary;
+    HFONT font = CaptionFontFor(dc, data, &temporary);
+    if (!KeptMeasureHolds(dc, kept, shown, length)) {
+        HGDIOBJ old = SelectObject(dc, font);
+        MeasureKeptCaption(dc, kept, shown, length);
+        SelectObject(dc, old);
+    }
+    const CaptionSize size = {kept->measuredWidth, kept->measuredHeight, kept->measuredInkLeft,
+                              kept->measuredInkRight};
+    const int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+    Place icon = {0, 0};
+    if (data->icon)
+        icon = PlaceIcon(data, k, iw, ih);
+    const Place at = PlaceCaption(data, k, size, data->icon ? &icon : nullptr);
+    const long long dx = at.x - r.left, dy = at.y - r.top;
+    if (!Fits16(dx) || !Fits16(dy))
+        return false;
+    const int shift = data->pressed ? 1 : 0;
+    const Box iconBox = {icon.x + shift, icon.y + shift, icon.x + iw + shift, icon.y + ih + shift};
+    if (data->icon) {
+        // The caption's ink, moved with the icon when pressed; a disabled
+        // caption has its embossed copy one pixel further on.
+        const int emboss = enabled ? 0 : 1;
+        const Box caption = {at.x + shift - size.inkLeft, at.y + shift,
+                             at.x + shift + size.w + size.inkRight + emboss, at.y + shift + size.h + emboss};
+        const Box indicator = {k.right - 11, k.bottom - 11, k.right, k.bottom};
+        if (Meet(iconBox, caption) || (hasMenu && Meet(iconBox, indicator)))
+            return false;
+    }
+
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const uint32_t key[kKeptKeyWords] = {
+        (uint32_t)data->bevel,
+        (uint32_t)(in | data->pressed << 1 | enabled << 2 | hasMenu << 3),
+        light, shadow, face, GetSysColor(COLOR_BTNTEXT),
+        (uint32_t)(uint16_t)dx | (uint32_t)(uint16_t)dy << 16,
+        pen, kept->generation};
+    KeptPixels *pixels = &kept->pixels;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (!KeptPixelsMatch(pixels, 0, dc, width, height, key)) {
+        HDC into = KeptPixelsBegin(pixels, 0, dc, r.left, r.top, width, height, key, pen);
+        if (!into)
+            return false;
+        const COLORREF fill = in ? shadow : face;
+        if (enabled)
+            PaintClassicBackground(into, r, inner, rings, in, light, in ? face : shadow, fill);
+        else
+            DrawClassicDisabledBackground(into, r, inner, fill);
+        FaceClip clip = ClipToFace(into, k);
+        if (clip.applied) {
+            HGDIOBJ oldFont = SelectObject(into, font);
+            const RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
+            DrawCaption(into, data, shown, length, t, enabled, false);
+            DrawMenuIndicator(into, data, k);
+            SelectObject(into, oldFont);
+        }
+        RestoreHostClip(into, clip);
+        if (!clip.applied) {
+            KeptPixelsForget(pixels, 0);
+            return false;
+        }
+    }
+    KeptPixelsShow(pixels, 0, dc, r.left, r.top);
+    if (data->icon)
+        DrawIconInFace(dc, data, icon, iconBox, k);
+    return true;
+}
+
+// Everything straight into the host's DC.
+static void DrawDirect(HostInstance instance, HDC dc, const BevelButtonData *data,
+                       HostString text, const RECT &r, bool enabled, bool themed)
+{
     RECT k = r;
     InflateRect(&k, -1, -1);
-    bool enabled = host::GetControlEnabled(instance);
-    bool themed = g_bevelButtonTheme.handle != NULL;
     DrawBackground(instance, dc, data, r, &k, enabled, themed);
 
     FaceClip clip = ClipToFace(dc, k);
@@ -480,14 +592,34 @@ void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButt
     // The indicator sits in the face's bottom-right corner; a button too
     // small to hold it shows only what fits in the face.
     if (clip.applied)
-        DrawMenuIndicator(graphics, dc, data, k);
+        DrawMenuIndicator(dc, data, k);
     RestoreHostClip(dc, clip);
 
     SelectObject(dc, oldFont);
     if (temporaryFont)
         DeleteObject(font);
+}
+
+void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
+                     const HostRect &bounds)
+{
+    // GDI would paint an inverted rectangle mirrored, outside the control.
+    if (IsEmptyRect(bounds))
+        return;
+    HostString text = host::InterpretConstantValue(data->caption);
+    bool borrowed = !graphics;
+    if (borrowed)
+        graphics = host::GetControlGraphics(instance);
+    HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
+    if (dc) {
+        RECT r;
+        SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+        const bool enabled = host::GetControlEnabled(instance);
+        const bool themed = g_bevelButtonTheme.handle != NULL;
+        if (themed || !DrawClassicKept(dc, data, HostStringText(text), HostStringLength(text), r, enabled))
+            DrawDirect(instance, dc, data, text, r, enabled, themed);
+    }
     if (borrowed)
         host::UnlockObject(graphics);
     host::UnlockString(text);
 }
-

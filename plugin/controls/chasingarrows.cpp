@@ -2,6 +2,7 @@
 #include "chasingarrows.h"
 
 #include "../frame.h"
+#include "../kept_pixels.h"
 #include "../paint.h"
 #include "../theme.h"
 
@@ -29,6 +30,10 @@ static const ArrowFrame ArrowFrames[8] = {
 };
 
 static const int kSquare = 16;
+
+// The eight classic frames of every ChasingArrows, kept as pixels while any
+// of them lives.
+static KeptPixels g_classicFrames = {8};
 static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
 
 static ChasingArrowsData *Data(HostInstance instance)
@@ -55,8 +60,25 @@ static void DrawArrow(HDC dc, const ArrowFrame &frame, int left, int top, bool t
     Polyline(dc, points + 3, count - 3);
 }
 
+// The square in its background colour, then both arrows with the DC's pen;
+// under the visual style the parent's background replaces the colour.
+static void PaintSquare(HostInstance instance, HDC dc, const RECT &square, COLORREF background, uint32_t frame)
+{
+    FillColour(dc, &square, background);
+    if (IsThemeOs()) {
+        if (HWND window = host::GetControlHandle(instance))
+            ThemeDrawParentBackground(window, dc, &square);
+    }
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    DrawArrow(dc, ArrowFrames[frame], square.left, square.top, false);
+    DrawArrow(dc, ArrowFrames[frame], square.left, square.top, true);
+    SelectObject(dc, oldBrush);
+}
+
 // With no graphics, paints into the control's own graphics (the idle step
-// draws at once, between the host's repaints).
+// draws at once, between the host's repaints). A classic frame comes from
+// the pixels kept since it was last drawn in the same background colour and
+// with the same pen.
 static void DrawChasingArrows(HostInstance instance, HostObject graphics, const HostRect &bounds, uint32_t frame)
 {
     HostObject borrowed = NULL;
@@ -69,15 +91,21 @@ static void DrawChasingArrows(HostInstance instance, HostObject graphics, const 
         // the colour of the controls around it.
         COLORREF background = GetSysColor(COLOR_BTNFACE);
         host::SetSpecialBackground(instance, &background);
-        FillColour(dc, &square, background);
-        if (IsThemeOs()) {
-            if (HWND window = host::GetControlHandle(instance))
-                ThemeDrawParentBackground(window, dc, &square);
+        COLORREF pen;
+        if (IsThemeOs() || !PlainPenColour(dc, &pen)) {
+            PaintSquare(instance, dc, square, background, frame);
+        } else {
+            const uint32_t key[kKeptKeyWords] = {frame, background, pen};
+            if (KeptPixelsMatch(&g_classicFrames, (int)frame, dc, kSquare, kSquare, key)) {
+                KeptPixelsShow(&g_classicFrames, (int)frame, dc, square.left, square.top);
+            } else {
+                HDC into = KeptPixelsBegin(&g_classicFrames, (int)frame, dc, square.left, square.top, kSquare, kSquare,
+                                           key, pen);
+                PaintSquare(instance, into ? into : dc, square, background, frame);
+                if (into)
+                    KeptPixelsShow(&g_classicFrames, (int)frame, dc, square.left, square.top);
+            }
         }
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-        DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, false);
-        DrawArrow(dc, ArrowFrames[frame], bounds.left, bounds.top, true);
-        SelectObject(dc, oldBrush);
     }
     if (borrowed)
         host::UnlockObject(borrowed);
@@ -104,6 +132,8 @@ static void PLUGIN_CALL ChasingOnCreate(HostInstance)
 static void PLUGIN_CALL ChasingOnDestroy(HostInstance)
 {
     ClassThemeDestroyed(&g_chasingArrowsTheme);
+    if (g_chasingArrowsTheme.liveInstances == 0)
+        FreeKeptPixels(&g_classicFrames);
 }
 
 // The animation has no clock of its own: one frame per idle call while the

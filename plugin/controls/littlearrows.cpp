@@ -2,6 +2,7 @@
 #include "littlearrows.h"
 
 #include "../frame.h"
+#include "../kept_pixels.h"
 #include "../paint.h"
 #include "../theme.h"
 
@@ -20,6 +21,10 @@ static const DWORD kRepeatSpacing = 15;
 
 // Shared by every LittleArrows; open while any of them lives.
 static ClassTheme g_spinTheme = {L"Spin", NULL, 0, 0};
+
+// The classic looks of every LittleArrows, kept as pixels while any of them
+// lives: none pressed, up pressed, down pressed, disabled.
+static KeptPixels g_classicLooks = {4};
 
 // GetTickCount of the last repeat of "Up" and of "Down", for all instances.
 static DWORD g_repeatClock[3];
@@ -118,6 +123,28 @@ static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
     SelectObject(dc, oldBrush);
 }
 
+// The classic look from the pixels kept since it was last drawn with the
+// same system colours and the same pen, else drawn and kept.
+static void DrawClassicKept(HDC dc, int L, int T, int pressedPart, bool enabled)
+{
+    COLORREF pen;
+    if (!PlainPenColour(dc, &pen)) {
+        DrawClassic(dc, L, T, pressedPart, enabled);
+        return;
+    }
+    const int look = !enabled ? 3 : pressedPart == kUpPart ? 1 : pressedPart == kDownPart ? 2 : 0;
+    const uint32_t key[kKeptKeyWords] = {(uint32_t)look, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT),
+                                         GetSysColor(COLOR_BTNSHADOW), pen};
+    if (KeptPixelsMatch(&g_classicLooks, look, dc, kArrowsWidth, kArrowsHeight, key)) {
+        KeptPixelsShow(&g_classicLooks, look, dc, L, T);
+        return;
+    }
+    HDC into = KeptPixelsBegin(&g_classicLooks, look, dc, L, T, kArrowsWidth, kArrowsHeight, key, pen);
+    DrawClassic(into ? into : dc, L, T, pressedPart, enabled);
+    if (into)
+        KeptPixelsShow(&g_classicLooks, look, dc, L, T);
+}
+
 // With no graphics, paints into the control's own graphics at once (the mouse
 // handlers must not wait for the host's repaint).
 static void DrawLittleArrows(HostInstance instance, HostObject graphics, const HostRect &bounds, int pressedPart,
@@ -131,7 +158,7 @@ static void DrawLittleArrows(HostInstance instance, HostObject graphics, const H
         if (g_spinTheme.handle)
             DrawThemed(dc, g_spinTheme.handle, bounds.left, bounds.top, pressedPart, enabled, data ? data->hotPart : 0);
         else
-            DrawClassic(dc, bounds.left, bounds.top, pressedPart, enabled);
+            DrawClassicKept(dc, bounds.left, bounds.top, pressedPart, enabled);
     }
     if (borrowed)
         host::UnlockObject(borrowed);
@@ -154,6 +181,8 @@ static void PLUGIN_CALL LittleOnCreate(HostInstance instance)
 static void PLUGIN_CALL LittleOnDestroy(HostInstance)
 {
     ClassThemeDestroyed(&g_spinTheme);
+    if (g_spinTheme.liveInstances == 0)
+        FreeKeptPixels(&g_classicLooks);
 }
 
 static void PLUGIN_CALL LittleOnRedraw(HostInstance instance, HostObject graphics)

@@ -22,8 +22,13 @@ void DrawPopupArrow(HostObject graphics, const HostRect &rect, int facing)
     // back on, so an unknown one leaves the control as it is.
     if (facing < 0 || facing > 7)
         return;
-    HDC dc = host::GraphicsDC(graphics);
-    if (!dc)
+    if (HDC dc = host::GraphicsDC(graphics))
+        PaintPopupArrow(dc, rect, facing);
+}
+
+void PaintPopupArrow(HDC dc, const HostRect &rect, int facing)
+{
+    if (facing < 0 || facing > 7)
         return;
     POINT corners[3];
     for (int i = 0; i < 3; i++) {

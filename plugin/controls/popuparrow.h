@@ -15,3 +15,5 @@ static_assert(offsetof(PopupArrowData, facing) == 4, "facing");
 // the rectangle's top-left corner with the stock black brush and whatever pen
 // the device context holds; any other facing draws nothing.
 void DrawPopupArrow(HostObject graphics, const HostRect &rect, int facing);
+// The same into a device context.
+void PaintPopupArrow(HDC dc, const HostRect &rect, int facing);

@@ -35,6 +35,11 @@ static HRGN WINAPI CountingCreateRectRgn(int left, int top, int right, int botto
     return Counted(CreateRectRgn(left, top, right, bottom));
 }
 
+static HBITMAP WINAPI CountingCreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    return Counted(CreateCompatibleBitmap(dc, width, height));
+}
+
 static BOOL WINAPI CountingDeleteObject(HGDIOBJ object)
 {
     BOOL ok = DeleteObject(object);
@@ -52,6 +57,7 @@ void InstallHooks(HMODULE plugin)
     PatchImport(plugin, "GDI32.dll", "CreatePen", (void *)CountingCreatePen);
     PatchImport(plugin, "GDI32.dll", "CreateSolidBrush", (void *)CountingCreateSolidBrush);
     PatchImport(plugin, "GDI32.dll", "CreateRectRgn", (void *)CountingCreateRectRgn);
+    PatchImport(plugin, "GDI32.dll", "CreateCompatibleBitmap", (void *)CountingCreateCompatibleBitmap);
     PatchImport(plugin, "GDI32.dll", "DeleteObject", (void *)CountingDeleteObject);
 }
 

@@ -209,16 +209,24 @@ TEST_F(ChasingArrowsTest, OddRectanglesDrawSafely)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000Draws)
+// The eight frames are kept as pixels for the class while any ChasingArrows
+// lives: made by the first round, never again, and given back with the last.
+TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 {
-    HostControl *c = Make();
-    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
-        if (i % 2)
+    host.Destroy(Make());   // the stand-in host's own objects stay once made
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(1, [&](int) {
+        HostControl *c = Make();
+        for (int i = 0; i < 8; i++)
             host.Idle(c);
-        else
-            host.Redraw(c);
+        EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
+            if (i % 2)
+                host.Idle(c);
+            else
+                host.Redraw(c);
+        }));
+        host.Destroy(c);
     }));
-    EXPECT_EQ(0, g_gdiCounts.created) << "the DC's own brush fills the square";
+    EXPECT_EQ(1, g_gdiCounts.created) << "one bitmap for the kept pixels; the DC's own pen and brush draw";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

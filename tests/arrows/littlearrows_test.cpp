@@ -323,15 +323,25 @@ TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000Draws)
+// The classic looks are kept as pixels for the class while any LittleArrows
+// lives: made by the first draw of each, never again, and given back with
+// the last one.
+TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 {
-    HostControl *c = Make();
-    EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
+    host.Destroy(Make());   // the stand-in host's own objects stay once made
+    auto drawLook = [&](HostControl *c, int i) {
         Data(c)->pressedPart = i % 3;
         host.SetEnabled(c, i % 4 != 3);
         host.Redraw(c);
+    };
+    EXPECT_TRUE(testkit::LeavesNoGdiObject(1, [&](int) {
+        HostControl *c = Make();
+        for (int i = 0; i < 12; i++)
+            drawLook(c, i);
+        EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) { drawLook(c, i); }));
+        host.Destroy(c);
     }));
-    EXPECT_EQ(0, g_gdiCounts.created) << "the DC's own pen and brush draw every line and face";
+    EXPECT_EQ(1, g_gdiCounts.created) << "one bitmap for the kept pixels; the DC's own pen and brush draw";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

@@ -355,10 +355,10 @@ TEST_F(BevelDraw, ASystemColourChangeShowsOnTheNextDraw)
     EXPECT_EQ("", Problems());
 }
 
-// A button keeps its frame, rings and face as pixels between draws: each
-// change of what they are drawn from shows on the very next draw, exactly
+// A classic button keeps its look but the icon as pixels between draws:
+// each change of what it is drawn from shows on the very next draw, exactly
 // as on a button that had it from the start.
-TEST_F(BevelDraw, EachChangeOfTheFrameAndRingsShowsOnTheNextDraw)
+TEST_F(BevelDraw, EachChangeOfWhatTheButtonIsDrawnFromShowsOnTheNextDraw)
 {
     const COLORREF green = RGB(10, 120, 30);
     const struct {
@@ -372,6 +372,11 @@ TEST_F(BevelDraw, EachChangeOfTheFrameAndRingsShowsOnTheNextDraw)
         {"size", [](StandInHost &h, HostControl *c) { h.SetHostRect(c, HostRect{kTop, kLeft, kTop + 26, kLeft + 70}); }, -1},
         {"moved", [](StandInHost &h, HostControl *c) { h.SetHostRect(c, HostRect{kTop + 3, kLeft + 2, kTop + 25, kLeft + 62}); }, -1},
         {"disabled", [](StandInHost &h, HostControl *c) { h.SetEnabled(c, false); }, -1},
+        {"Caption", [](StandInHost &h, HostControl *c) { h.SetObject(c, "Caption", h.NewString("Stop")); }, -1},
+        {"HasMenu", [](StandInHost &h, HostControl *c) { h.SetInteger(c, "HasMenu", 1); }, -1},
+        {"Icon", [](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", h.NewPicture(8, 8, RGB(0, 0, 255))); }, -1},
+        {"CaptionAlign", [](StandInHost &h, HostControl *c) { h.SetInteger(c, "CaptionAlign", 0); }, -1},
+        {"text colour", nullptr, COLOR_BTNTEXT},
         {"highlight colour", nullptr, COLOR_BTNHIGHLIGHT},
         {"shadow colour", nullptr, COLOR_BTNSHADOW},
         {"face colour", nullptr, COLOR_BTNFACE},
@@ -394,11 +399,55 @@ TEST_F(BevelDraw, EachChangeOfTheFrameAndRingsShowsOnTheNextDraw)
         const Image want = Draw(fresh);
         if (k.colourElement >= 0)
             SetSysColors(1, &k.colourElement, &old);
-        EXPECT_NE(before.pixels, want.pixels) << "the change must show";
+        if (strcmp(k.name, "moved") != 0)   // the same pixels, elsewhere
+            EXPECT_NE(before.pixels, want.pixels) << "the change must show";
         EXPECT_EQ("", Differences(after, want, std::string("kept-frame-") + k.name));
         host.Destroy(fresh);
         host.Destroy(c);
     }
+    EXPECT_EQ("", Problems());
+}
+
+// The classic menu indicator is outlined with the pen the host's DC holds,
+// which the host may change between draws.
+TEST_F(BevelDraw, TheMenuIndicatorTakesTheHostsPenOnEveryDraw)
+{
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HostControl *c = Plain(60, 22, 2, "Go");
+    host.SetInteger(c, "HasMenu", 1);
+    const Image before = Draw(c);
+    HGDIOBJ old = SelectObject(c->canvas.dc, red);
+    const Image after = Draw(c);
+    SelectObject(c->canvas.dc, old);
+
+    HostControl *fresh = Plain(60, 22, 2, "Go");
+    host.SetInteger(fresh, "HasMenu", 1);
+    old = SelectObject(fresh->canvas.dc, red);
+    const Image want = Draw(fresh);
+    SelectObject(fresh->canvas.dc, old);
+    DeleteObject(red);
+    EXPECT_NE(before.pixels, want.pixels) << "the pen must show";
+    EXPECT_EQ("", Differences(after, want, "kept-indicator-pen"));
+    host.Destroy(fresh);
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+// An icon drawn over kept pixels must not cover caption ink it used to lie
+// under: an icon the caption crosses is drawn as before, caption last.
+TEST_F(BevelDraw, ACaptionCrossingTheIconIsStillDrawnOverIt)
+{
+    HostControl *c = Plain(60, 22, 0, "WWWWWWWW");
+    host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+    host.SetInteger(c, "IconAlign", 1);   // centred, under the caption
+    Image first = Draw(c), second = Draw(c);
+    int blue = 0;
+    for (size_t i = 0; i < second.pixels.size(); i++)
+        blue += second.pixels[i] == 0x0000FF;
+    EXPECT_EQ(first.pixels, second.pixels);
+    EXPECT_GT(blue, 0) << "the icon shows";
+    EXPECT_LT(blue, 16 * 16) << "the caption lies over part of the icon";
+    host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
