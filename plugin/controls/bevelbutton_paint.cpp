@@ -565,35 +565,62 @@ static bool DrawClassicKept(HDC dc, const BevelButtonData *data, const char *sho
     return true;
 }
 
-// Everything straight into the host's DC.
-static void DrawDirect(HostInstance instance, HDC dc, const BevelButtonData *data,
-                       HostString text, const RECT &r, bool enabled, bool themed)
+// Whether icon, caption and menu indicator fall inside the face, so that
+// clipping them to it could change nothing. The caption's ink is taken with
+// its overhangs, the pressed or embossed copy a pixel further on, and two
+// rows below it for an underline.
+static bool ContentInFace(const BevelButtonData *data, const RECT &k, const CaptionSize &size, Place at,
+                          const Place *icon, bool enabled)
+{
+    const int shift = data->pressed ? 1 : 0, emboss = enabled ? 0 : 1;
+    const Box caption = {at.x + shift - size.inkLeft, at.y + shift, at.x + shift + size.w + size.inkRight + emboss,
+                         at.y + shift + size.h + emboss + 2};
+    if (!Inside(caption, k))
+        return false;
+    if (icon) {
+        const int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+        const Box box = {icon->x + shift, icon->y + shift, icon->x + iw + shift, icon->y + ih + shift};
+        if (!Inside(box, k))
+            return false;
+    }
+    const bool indicator = data->hasMenu == 1 || data->hasMenu == 2;
+    return !indicator || (k.right - k.left >= 11 && k.bottom - k.top >= 11);
+}
+
+// Everything straight into the host's DC; the face clip is set only when
+// something could fall outside the face.
+static void DrawDirect(HostInstance instance, HDC dc, const BevelButtonData *data, HostString text, const RECT &r,
+                       bool enabled, bool themed)
 {
     RECT k = r;
     InflateRect(&k, -1, -1);
     DrawBackground(instance, dc, data, r, &k, enabled, themed);
 
-    FaceClip clip = ClipToFace(dc, k);
     bool temporaryFont;
     HFONT font = CaptionFontFor(dc, data, &temporaryFont);
     HGDIOBJ oldFont = SelectObject(dc, font);
     const char *shown = HostStringText(text);
-    int length = clip.applied ? HostStringLength(text) : 0;
+    const int length = HostStringLength(text);
     CaptionSize size = MeasureKeptCaption(dc, temporaryFont ? nullptr : data->kept, shown, length);
-    bool showIcon = data->icon && clip.applied;
     Place icon = {0, 0};
-    if (showIcon)
+    if (data->icon)
         icon = PlaceIcon(data, k, data->pictureDescription.width, data->pictureDescription.height);
-    Place at = PlaceCaption(data, k, size, showIcon ? &icon : nullptr);
-    if (showIcon)
-        DrawButtonIcon(dc, data, icon);
-    RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
-    DrawCaption(dc, data, shown, length, t, enabled, themed);
-    // The indicator sits in the face's bottom-right corner; a button too
-    // small to hold it shows only what fits in the face.
-    if (clip.applied)
+    Place at = PlaceCaption(data, k, size, data->icon ? &icon : nullptr);
+    const bool inFace = ContentInFace(data, k, size, at, data->icon ? &icon : nullptr, enabled);
+    FaceClip clip = {NULL, 0, true};
+    if (!inFace)
+        clip = ClipToFace(dc, k);
+    if (clip.applied) {
+        if (data->icon)
+            DrawButtonIcon(dc, data, icon);
+        RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
+        DrawCaption(dc, data, shown, length, t, enabled, themed);
+        // The indicator sits in the face's bottom-right corner; a button too
+        // small to hold it shows only what fits in the face.
         DrawMenuIndicator(dc, data, k);
-    RestoreHostClip(dc, clip);
+    }
+    if (!inFace)
+        RestoreHostClip(dc, clip);
 
     SelectObject(dc, oldFont);
     if (temporaryFont)

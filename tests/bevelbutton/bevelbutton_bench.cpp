@@ -69,15 +69,12 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
     };
     const char *baseline = toolbar ? "DrawThemeBackground Toolbar button + DrawThemeText"
                                    : "DrawFrameControl push button + DrawText";
-    double systemRaised = 0;
     for (int down = 0; down < 2; down++) {
         *pressed = (uint8_t)down;
         const int state = down ? kToolbarPressed : kToolbarNormal;
         const testkit::SideBySide t = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
                                                                 [&] { systemDrawing(state); });
         const double button = t.first, system = t.second;
-        if (!down)
-            systemRaised = system;
         const double ratio = button / system;
         *withinGoal = *withinGoal && ratio <= (themed ? kThemedGoal : kClassicGoal);
         printf("%-8s %-8s %12.3f %12.3f %7.2f  %s%s\n", look, down ? "pressed" : "raised", button, system, ratio,
@@ -90,15 +87,17 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         const double parent = testkit::MedianMicroseconds([&] { DrawThemeParentBackground(c->window, dc, NULL); });
         printf("%-8s %-8s %12.3f   (of the raised button: the parent's background under it, which the baseline "
                "does not draw)\n", look, "parent", parent);
-        CloseThemeData(toolbar);
     }
     // The icon is drawn by the host ("drawPicturePrimitive"); what the same
     // button costs without one shows that share.
     *pressed = 0;
     host.SetObject(c, "Icon", nullptr);
-    const double noIcon = testkit::MedianMicroseconds([&] { b->OnRedraw(c->instance, graphics); });
-    printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, without the icon the host draws)\n", look, "no icon", noIcon,
-           systemRaised, noIcon / systemRaised);
+    const testkit::SideBySide noIcon = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
+                                                                 [&] { systemDrawing(kToolbarNormal); });
+    printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, without the icon the host draws)\n", look, "no icon",
+           noIcon.first, noIcon.second, noIcon.Ratio());
+    if (toolbar)
+        CloseThemeData(toolbar);
     host.ReleaseGraphics(graphics);
     host.Destroy(c);
     for (const std::string &e : host.errors)
