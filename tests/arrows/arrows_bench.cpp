@@ -113,13 +113,38 @@ int main(int argc, char **argv)
         printf("%-20s %-10s %3dx%-3d %12.3f %12.3f %7.2f  %s\n", r.control, r.what, r.width, r.height, control, system,
                ratio, r.system);
         if (idle) {
-            // The idle step must borrow the control's graphics from the host;
-            // what that costs in this stand-in host, on its own.
-            const double borrow = testkit::MedianMicroseconds([&] {
-                host.ReleaseGraphics(host.NewGraphics(c));
+            // The idle step asks the host whether the control can be seen,
+            // for its bounds and background colour, and borrows its graphics:
+            // those routines of this stand-in host, called alone in the same
+            // order, and what is left of the step for the plug-in itself.
+            typedef bool(PLUGIN_CALL * Flag)(HostInstance);
+            typedef void(PLUGIN_CALL * Bounds)(HostInstance, HostRect *);
+            typedef HostObject(PLUGIN_CALL * Borrow)(HostInstance);
+            typedef HDC(PLUGIN_CALL * GraphicsDC)(HostObject);
+            typedef void(PLUGIN_CALL * Background)(HostInstance, COLORREF *);
+            typedef void(PLUGIN_CALL * Unlock)(HostObject);
+            auto visible = reinterpret_cast<Flag>(StandInResolve("GetControlVisible"));
+            auto tabVisible = reinterpret_cast<Flag>(StandInResolve("GetTabPanelVisible"));
+            auto bounds = reinterpret_cast<Bounds>(StandInResolve("GetControlBounds"));
+            auto borrow = reinterpret_cast<Borrow>(StandInResolve("REALGetControlGraphics"));
+            auto graphicsDC = reinterpret_cast<GraphicsDC>(StandInResolve("REALGraphicsDC"));
+            auto background = reinterpret_cast<Background>(StandInResolve("REALSetSpecialBackground"));
+            auto unlock = reinterpret_cast<Unlock>(StandInResolve("REALUnlockObject"));
+            const double hostAlone = testkit::MedianMicroseconds([&] {
+                HostRect b;
+                COLORREF colour = 0;
+                visible(c->instance);
+                tabVisible(c->instance);
+                bounds(c->instance, &b);
+                HostObject g = borrow(c->instance);
+                graphicsDC(g);
+                background(c->instance, &colour);
+                unlock(g);
             });
-            printf("%-20s %-10s %7s %12.3f   (the stand-in host's graphics, borrowed and released)\n", "", "of which",
-                   "", borrow);
+            printf("%-20s %-10s %7s %12.3f   (the stand-in host's routines the step calls, its graphics "
+                   "borrowed and released among them)\n", "", "of which", "", hostAlone);
+            printf("%-20s %-10s %7s %12.3f %12.3f %7.2f  (the idle step less those routines)\n", "", "plug-in", "",
+                   control - hostAlone, system, (control - hostAlone) / system);
         }
         host.ReleaseGraphics(graphics);
         host.Destroy(c);

@@ -38,7 +38,8 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
     HostControl *c = host.Create("BevelButton", 20, 20, 80, 24);
     HostString caption = host.NewString("&Save");
     host.SetObject(c, "Caption", caption);
-    host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
+    HostObject icon = host.NewPicture(16, 16, RGB(0, 0, 255));
+    host.SetObject(c, "Icon", icon);
     host.SetInteger(c, "IconAlign", 2);
     host.SetInteger(c, "IconDX", 3);
     host.SetInteger(c, "Bevel", 2);
@@ -69,6 +70,34 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
     };
     const char *baseline = toolbar ? "DrawThemeBackground Toolbar button + DrawThemeText"
                                    : "DrawFrameControl push button + DrawText";
+    // The routines of this stand-in host a draw calls, in its order: the
+    // caption interpreted and let go, the DC, the enabled state, the
+    // character set, the icon drawn; and for the themed raised look the
+    // control's window, whose parent paints under the see-through button.
+    typedef HostString(PLUGIN_CALL * Interpret)(HostString);
+    typedef void(PLUGIN_CALL * UnlockString)(HostString);
+    typedef HDC(PLUGIN_CALL * GraphicsDC)(HostObject);
+    typedef bool(PLUGIN_CALL * Enabled)(HostInstance);
+    typedef int(PLUGIN_CALL * Charset)();
+    typedef void(PLUGIN_CALL * DrawPicture)(HDC, HostObject, const HostRect *, uint32_t);
+    typedef HWND(PLUGIN_CALL * Handle)(HostInstance);
+    auto interpret = reinterpret_cast<Interpret>(StandInResolve("PluginInterpretConstantValue"));
+    auto unlockString = reinterpret_cast<UnlockString>(StandInResolve("REALUnlockString"));
+    auto graphicsDC = reinterpret_cast<GraphicsDC>(StandInResolve("REALGraphicsDC"));
+    auto enabled = reinterpret_cast<Enabled>(StandInResolve("REALGetControlEnabled"));
+    auto charset = reinterpret_cast<Charset>(StandInResolve("REALGetWin32Charset"));
+    auto drawPicture = reinterpret_cast<DrawPicture>(StandInResolve("drawPicturePrimitive"));
+    auto handle = reinterpret_cast<Handle>(StandInResolve("REALGetControlHandle"));
+    auto hostRoutines = [&](bool raisedThemed) {
+        const HostRect at = {24, 27, 40, 43};
+        unlockString(interpret(caption));
+        graphicsDC(graphics);
+        enabled(c->instance);
+        charset();
+        if (raisedThemed)
+            handle(c->instance);
+        drawPicture(dc, icon, &at, 0);
+    };
     for (int down = 0; down < 2; down++) {
         *pressed = (uint8_t)down;
         const int state = down ? kToolbarPressed : kToolbarNormal;
@@ -79,6 +108,11 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         *withinGoal = *withinGoal && ratio <= (themed ? kThemedGoal : kClassicGoal);
         printf("%-8s %-8s %12.3f %12.3f %7.2f  %s%s\n", look, down ? "pressed" : "raised", button, system, ratio,
                baseline, toolbar ? (down ? ", pressed" : ", normal") : (down ? ", pushed" : ""));
+        const double hostAlone = testkit::MedianMicroseconds([&] { hostRoutines(toolbar && !down); });
+        printf("%-8s %-8s %12.3f   (the stand-in host's routines the draw calls, the icon among them)\n", look,
+               "of which", hostAlone);
+        printf("%-8s %-8s %12.3f %12.3f %7.2f  (the draw less those routines)\n", look, "plug-in", button - hostAlone,
+               system, (button - hostAlone) / system);
     }
     if (toolbar) {
         // The normal toolbar button is see-through: the raised button first
@@ -87,6 +121,17 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         const double parent = testkit::MedianMicroseconds([&] { DrawThemeParentBackground(c->window, dc, NULL); });
         printf("%-8s %-8s %12.3f   (of the raised button: the parent's background under it, which the baseline "
                "does not draw)\n", look, "parent", parent);
+        // A see-through button as the system's own toolbar draws one: the
+        // parent's background first, then the same part and text.
+        *pressed = 0;
+        const testkit::SideBySide seeThrough = testkit::MedianSideBySide(
+            [&] { b->OnRedraw(c->instance, graphics); },
+            [&] {
+                DrawThemeParentBackground(c->window, dc, NULL);
+                systemDrawing(kToolbarNormal);
+            });
+        printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, beside DrawThemeParentBackground + the same baseline)\n",
+               look, "raised", seeThrough.first, seeThrough.second, seeThrough.Ratio());
     }
     // The icon is drawn by the host ("drawPicturePrimitive"); what the same
     // button costs without one shows that share.
