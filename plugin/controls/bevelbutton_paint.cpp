@@ -1,9 +1,9 @@
 // BevelButton's painters: the classic frame and rings or the toolbar button
 // of the visual style, then icon, caption and menu indicator inside the face.
 #include "bevelbutton.h"
+#include "bevelbutton_caption.h"
 
 #include "popuparrow.h"
-#include "../kept_pixels.h"
 #include "../frame.h"
 #include "../paint.h"
 #include "../theme.h"
@@ -11,37 +11,6 @@
 #include <string.h>
 
 static const COLORREF kPushedAccent = RGB(85, 85, 85);
-static const COLORREF kWhite = RGB(255, 255, 255);
-
-// No caption can show taller glyphs than a control is high, and rasterising
-// glyphs of a hundred thousand pixels can take the system down.
-static const int kMaxFontPixels = 4096;
-
-// Captions up to this many bytes keep their measured size between draws.
-static const int kMeasuredTextBytes = 64;
-
-static int ClampInt(long long v, int low, int high)
-{
-    return (int)(v < low ? low : v > high ? high : v);
-}
-
-struct BevelKept {
-    // The caption font, and what it was made from.
-    HFONT font;
-    LOGFONTA fontDescription;
-    // The caption as last measured in that font: its text as shown ("&"
-    // marks and all), the resolution of the DC it was measured on, its size.
-    int measuredLength;   // -1: nothing measured
-    char measuredText[kMeasuredTextBytes];
-    int measuredDpi;
-    int measuredWidth, measuredHeight;
-    int measuredInkLeft, measuredInkRight;
-    // Counts changes of the font or of the measured caption, so that kept
-    // pixels drawn with an older one are not shown.
-    uint32_t generation;
-    // The classic button but its icon, as last painted.
-    KeptPixels pixels;
-};
 
 // Two joined lines, the last point excluded: what MoveToEx and two LineTo
 // paint, in one call, and without moving the current position.
@@ -142,76 +111,6 @@ static void DrawThemedBackground(HostInstance instance, HDC dc, const BevelButto
     // style would paint the mirrored rectangle, outside the control.
     if (k.right > k.left && k.bottom > k.top)
         ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
-}
-
-static void DescribeCaptionFont(HDC dc, const BevelButtonData *data, LOGFONTA *font)
-{
-    int height;
-    if (!data->smallSystemFont) {
-        height = data->textSize ? ClampInt(-(long long)data->textSize, -kMaxFontPixels, kMaxFontPixels) : -12;
-    } else {
-        int size = ClampInt(data->textSize, -kMaxFontPixels, kMaxFontPixels);
-        // Rounded to a double before truncating, as on a 53-bit FPU: with
-        // the x87's extra bits 18 would give 11 points instead of 12.
-        volatile double scaled = size * 0.6666666666666666;
-        int points = size ? (int)scaled : 8;
-        height = -ClampInt(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), -kMaxFontPixels, kMaxFontPixels);
-    }
-    // Zero-filled whole, so that two descriptions compare byte for byte.
-    memset(font, 0, sizeof *font);
-    font->lfHeight = height;
-    font->lfWeight = data->bold ? FW_BOLD : FW_NORMAL;
-    font->lfItalic = data->italic;
-    font->lfUnderline = data->underline;
-    font->lfCharSet = (BYTE)host::GetWin32Charset();
-    lstrcpynA(font->lfFaceName, HostStringText(data->textFont), LF_FACESIZE);
-}
-
-// The instance's caption font for this draw. It is made again only when its
-// description changed ("TextFont", "TextSize", "Bold", "Italic", "Underline",
-// the host's character set, or the resolution behind the small system font),
-// since making a font costs more than the rest of a classic draw. With
-// nothing kept (memory was short) a font is made for this draw alone and
-// *temporary says so.
-static HFONT CaptionFontFor(HDC dc, const BevelButtonData *data, bool *temporary)
-{
-    LOGFONTA wanted;
-    DescribeCaptionFont(dc, data, &wanted);
-    BevelKept *kept = data->kept;
-    *temporary = !kept;
-    if (!kept)
-        return CreateFontIndirectA(&wanted);
-    if (kept->font && memcmp(&kept->fontDescription, &wanted, sizeof wanted) == 0)
-        return kept->font;
-    if (kept->font)
-        DeleteObject(kept->font);
-    kept->font = CreateFontIndirectA(&wanted);
-    kept->fontDescription = wanted;
-    kept->measuredLength = -1;
-    kept->generation++;
-    return kept->font;
-}
-
-void KeepBevelDrawing(BevelButtonData *data)
-{
-    if ((data->kept = AllocZeroed<BevelKept>()) == nullptr)
-        return;
-    data->kept->measuredLength = -1;
-    HDC screen = GetDC(NULL);
-    bool temporary;
-    CaptionFontFor(screen, data, &temporary);
-    ReleaseDC(NULL, screen);
-}
-
-void FreeBevelDrawing(BevelButtonData *data)
-{
-    if (BevelKept *kept = data->kept) {
-        if (kept->font)
-            DeleteObject(kept->font);
-        FreeKeptPixels(&kept->pixels);
-        free(kept);
-        data->kept = nullptr;
-    }
 }
 
 // A top-left corner, in 64 bits until it is clamped into a host rectangle.
@@ -322,66 +221,6 @@ static void DrawBackground(HostInstance instance, HDC dc, const BevelButtonData 
         DrawClassicDisabledBackground(dc, r, *k, fill);
 }
 
-// The caption's size in the selected font, as shown: "&" marks dropped.
-// Ink may reach past the measured width: by a first glyph's negative left
-// bearing, and on the right by the last glyph's overhang (an italic slant)
-// or the font's own overhang.
-struct CaptionSize {
-    long long w, h;
-    long long inkLeft, inkRight;   // pixels of ink beyond each end
-};
-
-static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
-{
-    TEXTMETRICA tm = {};
-    GetTextMetricsA(dc, &tm);
-    SIZE extent = {0, 0};
-    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 0, tm.tmOverhang};
-    if (char *stripped = AllocZeroed<char>(length + 1)) {
-        int n = StripAmpersands(shown, length, stripped);
-        GetTextExtentPoint32A(dc, stripped, n, &extent);
-        // Only outline fonts answer; a raster font's glyphs stay in their cells.
-        ABC abc;
-        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[0], (BYTE)stripped[0], &abc) && abc.abcA < 0)
-            size.inkLeft = -abc.abcA;
-        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[n - 1], (BYTE)stripped[n - 1], &abc) && abc.abcC < 0)
-            size.inkRight += -abc.abcC;
-        free(stripped);
-    }
-    size.w = extent.cx;
-    return size;
-}
-
-// Whether the kept caption size was measured for this text, in the kept
-// font, at this DC's resolution.
-static bool KeptMeasureHolds(HDC dc, const BevelKept *kept, const char *shown, int length)
-{
-    return kept->measuredLength == length && kept->measuredDpi == GetDeviceCaps(dc, LOGPIXELSY) &&
-           memcmp(kept->measuredText, shown, length) == 0;
-}
-
-// The caption's size in the kept font (selected in dc), measured again only
-// when the text, the font or the DC's resolution changed; `kept` is null
-// when the font was made for this draw alone.
-static CaptionSize MeasureKeptCaption(HDC dc, BevelKept *kept, const char *shown, int length)
-{
-    if (!kept || length >= kMeasuredTextBytes || GetMapMode(dc) != MM_TEXT)
-        return MeasureCaption(dc, shown, length);
-    if (!KeptMeasureHolds(dc, kept, shown, length)) {
-        CaptionSize size = MeasureCaption(dc, shown, length);
-        memcpy(kept->measuredText, shown, length);
-        kept->measuredLength = length;
-        kept->measuredDpi = GetDeviceCaps(dc, LOGPIXELSY);
-        kept->measuredWidth = (int)size.w;
-        kept->measuredHeight = (int)size.h;
-        kept->measuredInkLeft = (int)size.inkLeft;
-        kept->measuredInkRight = (int)size.inkRight;
-        kept->generation++;
-    }
-    CaptionSize size = {kept->measuredWidth, kept->measuredHeight, kept->measuredInkLeft, kept->measuredInkRight};
-    return size;
-}
-
 // Where the caption's top-left corner goes: centred in the face, then moved
 // by "CaptionPlacement" around the icon (when one is shown) or else by
 // "CaptionAlign" and "CaptionDelta".
@@ -417,31 +256,6 @@ static void DrawButtonIcon(HDC dc, const BevelButtonData *data, Place p)
     HostRect at = {Clamp16(p.y + shift), Clamp16(p.x + shift), Clamp16(p.y + ih + shift), Clamp16(p.x + iw + shift)};
     uint32_t option = static_cast<const HostPictureHeader *>(data->icon)->drawOption;
     host::DrawPicturePrimitive(dc, data->icon, &at, option);
-}
-
-// Disabled: embossed, a highlight copy one pixel down and right under the
-// shadow-coloured text. Pressed: moved one pixel down and right, white on
-// the classic face. The DC's text settings come back as they were.
-static void DrawCaption(HDC dc, const BevelButtonData *data, const char *shown, int length, RECT t, bool enabled,
-                        bool themed)
-{
-    int oldMode = SetBkMode(dc, TRANSPARENT);
-    UINT oldAlign = SetTextAlign(dc, 0);
-    COLORREF oldColour = GetTextColor(dc);
-    if (!enabled) {
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        RECT raised = {t.left + 1, t.top + 1, t.right, t.bottom};
-        DrawTextA(dc, shown, length, &raised, DT_SINGLELINE | DT_NOCLIP);
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-        SetTextColor(dc, data->pressed && !themed ? kWhite : GetSysColor(COLOR_BTNTEXT));
-    }
-    if (data->pressed)
-        OffsetRect(&t, 1, 1);
-    DrawTextA(dc, shown, length, &t, DT_SINGLELINE | DT_NOCLIP);
-    SetTextAlign(dc, oldAlign);
-    SetBkMode(dc, oldMode);
-    SetTextColor(dc, oldColour);
 }
 
 // A box in 64 bits, right and bottom excluded.
