@@ -42,11 +42,14 @@ static uint32_t TargetFormat(HDC dc)
     return (uint32_t)(GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES));
 }
 
-// Pixels stand in for drawing only where one logical unit is one pixel and
-// lines are plain copies, as in the kept bitmap's own DC.
+// Pixels stand in for drawing only where one logical unit is one pixel, the
+// x axis runs left to right (a mirrored DC would mirror the kept text too),
+// lines are plain copies and text has no extra spacing, as in the kept
+// bitmap's own DC.
 static bool PlainTarget(HDC dc)
 {
-    return GetMapMode(dc) == MM_TEXT && GetGraphicsMode(dc) == GM_COMPATIBLE && GetROP2(dc) == R2_COPYPEN;
+    return GetMapMode(dc) == MM_TEXT && GetGraphicsMode(dc) == GM_COMPATIBLE && GetLayout(dc) == 0 &&
+           GetROP2(dc) == R2_COPYPEN && GetTextCharacterExtra(dc) == 0;
 }
 
 static int Slots(const KeptPixels *kept)

@@ -47,8 +47,9 @@ TEST(KeptPixels, ShownAgainTheyEqualTheDrawingAndAnyChangeOfKeyOrSizeMisses)
     EXPECT_FALSE(KeptPixelsMatch(&kept, 0, target.Dc(), 20, 10, kKey));
 }
 
-// Where one logical unit is not one pixel, lines are not plain copies, or
-// the target's pixels have another format, the drawing must be made anew.
+// Where one logical unit is not one pixel, the DC is mirrored, lines are not
+// plain copies, text is spaced out, or the target's pixels have another
+// format, the drawing must be made anew.
 TEST(KeptPixels, TargetsThePixelsCannotStandInForAreRefused)
 {
     const struct {
@@ -62,6 +63,8 @@ TEST(KeptPixels, TargetsThePixelsCannotStandInForAreRefused)
              SetViewportExtEx(dc, 2, 2, NULL);
          }},
         {"transformed", [](HDC dc) { SetGraphicsMode(dc, GM_ADVANCED); }},
+        {"mirrored", [](HDC dc) { SetLayout(dc, LAYOUT_RTL); }},
+        {"spaced text", [](HDC dc) { SetTextCharacterExtra(dc, 2); }},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
