@@ -331,8 +331,8 @@ VOID CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD)
         KillTimer(NULL, id);
         return;
     }
-    HWND menuWindow = FindWindowA("#32768", NULL);
-    if (!menuWindow || !IsWindowVisible(menuWindow))
+    HWND menuWindow = testkit::OwnPopupMenu();
+    if (!menuWindow)
         return;
     KillTimer(NULL, id);
     d.seen = true;

@@ -413,8 +413,8 @@ VOID CALLBACK MenuTimer(HWND, UINT, UINT_PTR id, DWORD)
 // Runs inside the popup menu's own message loop.
 void Fuzzer::DriveMenu(UINT_PTR timer)
 {
-    HWND menu = FindWindowA("#32768", NULL);
-    if (!menu || !IsWindowVisible(menu)) {
+    HWND menu = testkit::OwnPopupMenu();
+    if (!menu) {
         // No menu after a while: nothing to drive (or a menu that does not
         // show); make sure none is left open.
         if (++menuTicks_ > 20) {

@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include <string.h>
+
 namespace testkit {
 
 static void SendOne(INPUT in)
@@ -50,6 +52,23 @@ void ClickAt(POINT screen)
     MouseMoveTo(screen);
     MouseButton(true);
     MouseButton(false);
+}
+
+static BOOL CALLBACK FindPopupMenu(HWND window, LPARAM found)
+{
+    char name[16];
+    if (GetClassNameA(window, name, sizeof name) > 0 && strcmp(name, "#32768") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND OwnPopupMenu()
+{
+    HWND found = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindPopupMenu, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 }  // namespace testkit

@@ -11,4 +11,8 @@ void MouseMoveTo(POINT screen);
 void MouseButton(bool down, bool right = false);
 void ClickAt(POINT screen);
 
+// The popup menu window ("#32768") this thread shows, or null: never another
+// program's, which tests running beside this one may have open.
+HWND OwnPopupMenu();
+
 }  // namespace testkit
