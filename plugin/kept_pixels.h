@@ -29,8 +29,8 @@ bool PlainPenColour(HDC dc, COLORREF *colour);
 
 // Whether `slot` of `kept` holds the drawing `key` describes, `width` x
 // `height`, for a target like `dc`. False also when `dc` is one the pixels
-// cannot stand in for (scaled, transformed, or drawing lines other than as
-// a plain copy).
+// cannot stand in for: scaled, transformed or mirrored, drawing lines other
+// than as a plain copy, or spacing out text.
 bool KeptPixelsMatch(const KeptPixels *kept, int slot, HDC dc, int width, int height,
                      const uint32_t (&key)[kKeptKeyWords]);
 
