@@ -113,6 +113,30 @@ TEST_F(ChasingArrowsTest, FrameZeroAtOneHundredFiftyHasItsHeadsOnTheirCorners)
     EXPECT_EQ(kBackground, host.Pixel(c, 115, 65));
 }
 
+// The classic frames are kept as pixels between draws: another background
+// colour from the host, or another pen in its DC, shows on the very next
+// draw of the same frame.
+TEST_F(ChasingArrowsTest, ABackgroundOrPenChangedAfterADrawShowsOnTheNextDraw)
+{
+    HostControl *c = Make(100, 50);
+    host.Redraw(c);
+    const COLORREF other = RGB(0x90, 0x10, 0x70);
+    c->background = other;
+    host.Fill(c, kUntouched);
+    host.Redraw(c);
+    EXPECT_EQ("", CompareFrame(host, c, 100, 50, 16, 16, 0, other));
+
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(c->canvas.dc, red);
+    host.Redraw(c);
+    EXPECT_EQ(RGB(255, 0, 0), host.Pixel(c, 105, 53)) << "a shaft's tail, in the DC's pen";
+    SelectObject(c->canvas.dc, oldPen);
+    DeleteObject(red);
+    host.Redraw(c);
+    EXPECT_EQ(RGB(0, 0, 0), host.Pixel(c, 105, 53));
+    EXPECT_EQ("", Problems());
+}
+
 TEST_F(ChasingArrowsTest, LargerControlPaintsOnlyItsCornerSquare)
 {
     HostControl *c = Make(10, 20, 40, 30);

@@ -89,6 +89,34 @@ TEST_F(LittleArrowsTest, EveryClassicLook)
     EXPECT_EQ("", Problems());
 }
 
+// The classic looks are kept as pixels between draws: a system colour
+// changed, or another pen in the host's DC, shows on the very next draw.
+TEST_F(LittleArrowsTest, ASystemColourOrPenChangedAfterADrawShowsOnTheNextDraw)
+{
+    HostControl *c = Make();
+    host.Redraw(c);
+    for (int element : {COLOR_BTNFACE, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}) {
+        SCOPED_TRACE(element);
+        const COLORREF old = GetSysColor(element), changed = RGB(10, 120, 30);
+        ASSERT_TRUE(SetSysColors(1, &element, &changed));
+        host.Fill(c, kUntouched);
+        host.Redraw(c);
+        EXPECT_EQ("", CompareArt(host, c, L, T, kNormal));
+        SetSysColors(1, &element, &old);
+    }
+    // The divider is drawn with the DC's pen.
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(c->canvas.dc, red);
+    host.Redraw(c);
+    EXPECT_EQ(RGB(255, 0, 0), host.Pixel(c, L + 5, T + 11));
+    SelectObject(c->canvas.dc, oldPen);
+    DeleteObject(red);
+    host.Redraw(c);
+    EXPECT_EQ(RGB(0, 0, 0), host.Pixel(c, L + 5, T + 11));
+    host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
 // The arrows keep to their 13 x 23 corner; clicks elsewhere are not taken.
 TEST_F(LittleArrowsTest, LargerControlUsesOnlyTheArrowArea)
 {
