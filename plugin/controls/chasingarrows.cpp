@@ -30,11 +30,11 @@ static const ArrowFrame ArrowFrames[8] = {
 };
 
 static const int kSquare = 16;
+static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
 
 // The eight classic frames of every ChasingArrows, kept as pixels while any
 // of them lives.
 static KeptPixels g_classicFrames = {8};
-static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
 
 static ChasingArrowsData *Data(HostInstance instance)
 {
@@ -42,7 +42,8 @@ static ChasingArrowsData *Data(HostInstance instance)
 }
 
 // The DC's own pen draws the arrow; the caller has the black brush selected
-// for its head. `turned`: the second arrow, every point (x, y) taken to (15 - x, 15 - y).
+// for its head. `turned`: the second arrow, every point (x, y) taken to
+// (15 - x, 15 - y).
 static void DrawArrow(HDC dc, const ArrowFrame &frame, int left, int top, bool turned)
 {
     POINT points[3 + kMaxShaftPoints];
