@@ -132,7 +132,7 @@ static bool RunPopupMenu(HostInstance instance, BevelButtonData *data)
     }
     HostRect bounds;
     host::GetControlBounds(instance, &bounds);
-    POINT at = data->hasMenu == 1 ? POINT{bounds.left, bounds.bottom} : POINT{bounds.right, bounds.top};
+    POINT at = data->hasMenu == kMenuBelow ? POINT{bounds.left, bounds.bottom} : POINT{bounds.right, bounds.top};
     HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
     ClientToScreen(window, &at);
     g_menuInstance = instance;
@@ -161,8 +161,8 @@ static void PLUGIN_CALL BevelOnCreate(HostInstance instance)
     if (!data)
         return;
     data->caption = host::DefaultControlCaption();
-    data->captionPlacement = 1;
-    data->captionAlign = 3;
+    data->captionPlacement = kCaptionNormalAlso;
+    data->captionAlign = kCaptionCentred;
     data->textFont = host::DefaultControlFont();
     data->smallSystemFont = CompareNoCase(HostStringText(data->textFont), "SmallSystem") == 0;
     data->textSize = host::DefaultControlFontSize();
@@ -192,6 +192,8 @@ static void PLUGIN_CALL BevelOnDestroy(HostInstance instance)
     ReleaseAllReceivers(data);
     FreeBevelDrawing(data);
     ClassThemeDestroyed(&g_bevelButtonTheme);
+    if (g_bevelButtonTheme.liveInstances == 0)
+        FreeBevelPixels();
 }
 
 static void PLUGIN_CALL BevelOnRedraw(HostInstance instance, HostObject graphics)
@@ -260,9 +262,9 @@ static void PLUGIN_CALL BevelOnMouseUp(HostInstance instance, int x, int y)
     if (!data->pressed)
         return;
     data->pressed = false;
-    if (data->buttonType == 1)
+    if (data->buttonType == kToggleButton)
         data->value = !data->value;
-    else if (data->buttonType == 2)
+    else if (data->buttonType == kStickyButton)
         data->value = true;
     DrawBevelButton(instance, nullptr, data, bounds);
     if (data->mouseHandled)

@@ -18,15 +18,33 @@ struct ReceiverNode {
 // What an instance keeps between draws (bevelbutton_paint.cpp).
 struct BevelKept;
 
+// "HasMenu": where the popup menu opens.
+enum { kNoMenu = 0, kMenuBelow = 1, kMenuRight = 2 };
+// "IconAlign": the icon's place in the face; values outside 0..9 centre it.
+enum {
+    kIconLeft = 0, kIconCentred = 1, kIconLeftAlso = 2, kIconRight = 3, kIconTop = 4, kIconBottom = 5,
+    kIconTopLeft = 6, kIconBottomLeft = 7, kIconTopRight = 8, kIconBottomRight = 9,
+};
+// "CaptionAlign": other values centre the caption.
+enum { kCaptionFlushLeft = 0, kCaptionFlushRight = 1, kCaptionFlushLeftAlso = 2, kCaptionCentred = 3 };
+// "CaptionPlacement": beside, below or above the icon; other values place
+// the caption by "CaptionAlign".
+enum {
+    kCaptionNormal = 0, kCaptionNormalAlso = 1, kCaptionRightOfIcon = 2, kCaptionLeftOfIcon = 3,
+    kCaptionBelowIcon = 4, kCaptionAboveIcon = 5,
+};
+// "ButtonType": what a click does to "Value".
+enum { kPushButton = 0, kToggleButton = 1, kStickyButton = 2 };
+
 struct BevelButtonData {
     int32_t reserved0;
     HostString caption;           // 4, one lock
     int32_t reserved8;
-    int32_t hasMenu;              // 12
+    int32_t hasMenu;              // 12, kNoMenu...
     int32_t reserved16;
-    int32_t iconAlign;            // 20
-    int32_t captionAlign;         // 24
-    int32_t captionPlacement;     // 28
+    int32_t iconAlign;            // 20, kIconLeft...
+    int32_t captionAlign;         // 24, kCaptionFlushLeft...
+    int32_t captionPlacement;     // 28, kCaptionNormal...
     int16_t menuValue;            // 32
     uint8_t value;                // 34
     uint8_t reserved35;
@@ -47,7 +65,7 @@ struct BevelButtonData {
     int32_t bevel;                // 88
     BevelKept *kept;              // 92, the instance's own
     int32_t reserved96[2];
-    int32_t buttonType;           // 104
+    int32_t buttonType;           // 104, kPushButton...
     ReceiverNode *receivers;      // 108
     uint8_t pressed;              // 112
     uint8_t hot;                  // 113
@@ -91,11 +109,15 @@ extern ClassTheme g_bevelButtonTheme;
 // The painters, in bevelbutton_paint.cpp. Paints the whole button; with no
 // graphics it borrows the control's own, to show a change at once.
 void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data, const HostRect &bounds);
-// What an instance keeps between draws: made at creation (the caption font
-// ready on the screen's resolution), given back at destruction. Without it
-// (memory was short) every draw makes what it needs and frees it.
+// What an instance keeps between draws (its caption's font and measure, in
+// bevelbutton_caption.cpp): made at creation, given back at destruction.
+// Without it (memory was short) every draw makes what it needs and frees it.
 void KeepBevelDrawing(BevelButtonData *data);
 void FreeBevelDrawing(BevelButtonData *data);
+// The classic looks kept as pixels for the class: an instance's are given
+// back when it goes, all of them with the class's last instance.
+void ForgetBevelPixels(const BevelKept *kept);
+void FreeBevelPixels();
 
 // Menu rows and action receivers, in bevelbutton_lists.cpp.
 void DeleteAllRowsOf(BevelButtonData *data);

@@ -1,8 +1,9 @@
-// BevelButton's caption: its font, kept per instance and made again only
-// when what it is made from changes, its measure, and its drawing.
+// BevelButton's caption: its font, shared by description between buttons,
+// its measure, kept per instance, and its drawing.
 #include "bevelbutton_caption.h"
 
 #include "../frame.h"
+#include "../pixel_cache.h"
 
 #include <string.h>
 
@@ -40,29 +41,74 @@ static void DescribeCaptionFont(HDC dc, const BevelButtonData *data, LOGFONTA *f
     lstrcpynA(font->lfFaceName, HostStringText(data->textFont), LF_FACESIZE);
 }
 
-// The instance's caption font for this draw. It is made again only when its
-// description changed ("TextFont", "TextSize", "Bold", "Italic", "Underline",
-// the host's character set, or the resolution behind the small system font),
-// since making a font costs more than the rest of a classic draw. With
-// nothing kept (memory was short) a font is made for this draw alone and
-// *temporary says so.
+struct SharedFont {
+    SharedFont *next;
+    LOGFONTA description;
+    HFONT font;
+    int users;
+};
+
+// Every caption font in use, with its users.
+static SharedFont *g_fonts;
+
+static SharedFont *AcquireFont(const LOGFONTA &description)
+{
+    for (SharedFont *f = g_fonts; f; f = f->next)
+        if (memcmp(&f->description, &description, sizeof description) == 0) {
+            f->users++;
+            return f;
+        }
+    SharedFont *f = AllocZeroed<SharedFont>();
+    if (!f)
+        return nullptr;
+    if ((f->font = CreateFontIndirectA(&description)) == NULL) {
+        free(f);
+        return nullptr;
+    }
+    f->description = description;
+    f->users = 1;
+    f->next = g_fonts;
+    g_fonts = f;
+    return f;
+}
+
+static void ReleaseFont(SharedFont *font)
+{
+    if (!font || --font->users > 0)
+        return;
+    for (SharedFont **at = &g_fonts; *at; at = &(*at)->next)
+        if (*at == font) {
+            *at = font->next;
+            break;
+        }
+    DeleteObject(font->font);
+    free(font);
+}
+
+// The instance's caption font for this draw. It moves to another only when
+// its description changed ("TextFont", "TextSize", "Bold", "Italic",
+// "Underline", the host's character set, or the resolution behind the small
+// system font), since making a font costs more than the rest of a classic
+// draw. Without a shared font (memory was short) one is made for this draw
+// alone and *temporary says so.
 HFONT CaptionFontFor(HDC dc, const BevelButtonData *data, bool *temporary)
 {
     LOGFONTA wanted;
     DescribeCaptionFont(dc, data, &wanted);
     BevelKept *kept = data->kept;
-    *temporary = !kept;
-    if (!kept)
-        return CreateFontIndirectA(&wanted);
-    if (kept->font && memcmp(&kept->fontDescription, &wanted, sizeof wanted) == 0)
-        return kept->font;
-    if (kept->font)
-        DeleteObject(kept->font);
-    kept->font = CreateFontIndirectA(&wanted);
-    kept->fontDescription = wanted;
-    kept->measuredLength = -1;
-    kept->generation++;
-    return kept->font;
+    *temporary = false;
+    if (kept && kept->font && memcmp(&kept->font->description, &wanted, sizeof wanted) == 0)
+        return kept->font->font;
+    if (kept) {
+        ReleaseFont(kept->font);
+        kept->font = AcquireFont(wanted);
+        kept->measuredLength = -1;
+        kept->generation++;
+        if (kept->font)
+            return kept->font->font;
+    }
+    *temporary = true;
+    return CreateFontIndirectA(&wanted);
 }
 
 void KeepBevelDrawing(BevelButtonData *data)
@@ -70,71 +116,70 @@ void KeepBevelDrawing(BevelButtonData *data)
     if ((data->kept = AllocZeroed<BevelKept>()) == nullptr)
         return;
     data->kept->measuredLength = -1;
-    HDC screen = GetDC(NULL);
-    bool temporary;
-    CaptionFontFor(screen, data, &temporary);
-    ReleaseDC(NULL, screen);
 }
 
 void FreeBevelDrawing(BevelButtonData *data)
 {
     if (BevelKept *kept = data->kept) {
-        if (kept->font)
-            DeleteObject(kept->font);
-        FreeKeptPixels(&kept->pixels);
+        ForgetBevelPixels(kept);
+        ReleaseFont(kept->font);
         free(kept);
         data->kept = nullptr;
     }
 }
 
+// The caption's size as placed, and how far its ink may reach beyond it.
 static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
 {
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
     SIZE extent = {0, 0};
-    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 0, tm.tmOverhang};
+    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 0, 0, (char)tm.tmBreakChar};
     if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
         GetTextExtentPoint32A(dc, stripped, n, &extent);
-        // Only outline fonts answer; a raster font's glyphs stay in their cells.
-        ABC abc;
-        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[0], (BYTE)stripped[0], &abc) && abc.abcA < 0)
-            size.inkLeft = -abc.abcA;
-        if (n > 0 && GetCharABCWidthsA(dc, (BYTE)stripped[n - 1], (BYTE)stripped[n - 1], &abc) && abc.abcC < 0)
-            size.inkRight += -abc.abcC;
         free(stripped);
     }
     size.w = extent.cx;
+    // What DrawText lays out may be wider than the measure: a trailing "&"
+    // is shown as itself.
+    RECT laid = {0, 0, 0, 0};
+    DrawTextA(dc, shown, length, &laid, DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT);
+    const long long wider = laid.right - laid.left > size.w ? laid.right - laid.left - size.w : 0;
+    // Bearings, overhangs and a synthesised slant or boldening stay within
+    // the widest glyph and half the cell's height on either side; below the
+    // cell an underline takes two rows more.
+    size.reach = wider + tm.tmMaxCharWidth + tm.tmOverhang + size.h / 2;
+    size.reachDown = size.reach + 2;
     return size;
 }
 
-// Whether the kept caption size was measured for this text, in the kept
-// font, at this DC's resolution.
-bool KeptMeasureHolds(HDC dc, const BevelKept *kept, const char *shown, int length)
+bool CaptionSpacedOut(HDC dc, const CaptionSize &size, const char *shown, int length)
 {
-    return kept->measuredLength == length && kept->measuredDpi == GetDeviceCaps(dc, LOGPIXELSY) &&
-           memcmp(kept->measuredText, shown, length) == 0;
+    if (GetTextCharacterExtra(dc) != 0)
+        return true;
+    return memchr(shown, size.breakChar, length) && SpacesText(dc);
 }
 
-// The caption's size in the kept font (selected in dc), measured again only
-// when the text, the font or the DC's resolution changed; `kept` is null
-// when the font was made for this draw alone.
+// The caption's size in the font selected in dc, measured again only when
+// the text, the font, the DC's resolution or its text spacing changed;
+// `kept` is null when the font was made for this draw alone.
 CaptionSize MeasureKeptCaption(HDC dc, BevelKept *kept, const char *shown, int length)
 {
     if (!kept || length >= kMeasuredTextBytes || GetMapMode(dc) != MM_TEXT)
         return MeasureCaption(dc, shown, length);
-    if (!KeptMeasureHolds(dc, kept, shown, length)) {
-        CaptionSize size = MeasureCaption(dc, shown, length);
+    const bool holds = kept->measuredLength == length && kept->measuredDpi == GetDeviceCaps(dc, LOGPIXELSY) &&
+                       memcmp(kept->measuredText, shown, length) == 0;
+    if (holds && !CaptionSpacedOut(dc, kept->measured, shown, length))
+        return kept->measured;
+    CaptionSize size = MeasureCaption(dc, shown, length);
+    if (!CaptionSpacedOut(dc, size, shown, length)) {
         memcpy(kept->measuredText, shown, length);
         kept->measuredLength = length;
         kept->measuredDpi = GetDeviceCaps(dc, LOGPIXELSY);
-        kept->measuredWidth = (int)size.w;
-        kept->measuredHeight = (int)size.h;
-        kept->measuredInkLeft = (int)size.inkLeft;
-        kept->measuredInkRight = (int)size.inkRight;
+        kept->measured = size;
         kept->generation++;
     }
-    CaptionSize size = {kept->measuredWidth, kept->measuredHeight, kept->measuredInkLeft, kept->measuredInkRight};
     return size;
 }
 

@@ -1,52 +1,58 @@
-// BevelButton's caption, shared by its painters: the font and measure an
-// instance keeps between draws, and the caption drawn in the look's colours.
+// BevelButton's caption, shared by its painters: the font, shared by every
+// button that describes it alike, the measure an instance keeps between
+// draws, and the caption drawn in the look's colours.
 #pragma once
 #include "bevelbutton.h"
-#include "../kept_pixels.h"
 
 // Captions up to this many bytes keep their measured size between draws.
 const int kMeasuredTextBytes = 64;
 
+// One caption font, used by every button whose "TextFont", "TextSize",
+// "Bold", "Italic", "Underline", small system font, character set and
+// resolution describe it alike; deleted with its last user.
+struct SharedFont;
+
+// The caption's size in the selected font, as placed: "&" marks dropped. The
+// ink may reach past it: by a first glyph's negative left bearing, a last
+// glyph's or the font's overhang, a synthesised slant or boldening, and a
+// trailing "&" that DrawText shows as itself. `reach` bounds all of that on
+// either side, so that a caption placed inside a rectangle by at least
+// `reach` (and `reachDown` below its cell) certainly paints nothing outside.
+struct CaptionSize {
+    long long w, h;
+    long long reach, reachDown;
+    char breakChar;      // the character justification widens
+};
+
 // What an instance keeps between draws.
 struct BevelKept {
-    // The caption font, and what it was made from.
-    HFONT font;
-    LOGFONTA fontDescription;
+    SharedFont *font;
     // The caption as last measured in that font: its text as shown ("&"
     // marks and all), the resolution of the DC it was measured on, its size.
     int measuredLength;   // -1: nothing measured
     char measuredText[kMeasuredTextBytes];
     int measuredDpi;
-    int measuredWidth, measuredHeight;
-    int measuredInkLeft, measuredInkRight;
+    CaptionSize measured;
     // Counts changes of the font or of the measured caption, so that kept
     // pixels drawn with an older one are not shown.
     uint32_t generation;
-    // The classic button but its icon, as last painted.
-    KeptPixels pixels;
 };
 
-// The caption's size in the selected font, as shown: "&" marks dropped.
-// Ink may reach past the measured width: by a first glyph's negative left
-// bearing, and on the right by the last glyph's overhang (an italic slant)
-// or the font's own overhang.
-struct CaptionSize {
-    long long w, h;
-    long long inkLeft, inkRight;   // pixels of ink beyond each end
-};
-
-// The instance's caption font for this draw: the kept one, made again only
-// when what it is made from changed. With nothing kept (memory was short) a
-// font is made for this draw alone and *temporary says so.
+// The instance's caption font for this draw: the shared one it uses, moved
+// to another only when what it is made from changed. With nothing kept
+// (memory was short) a font is made for this draw alone and *temporary says
+// so.
 HFONT CaptionFontFor(HDC dc, const BevelButtonData *data, bool *temporary);
 
-// Whether the kept caption size was measured for this text, in the kept
-// font, at this DC's resolution.
-bool KeptMeasureHolds(HDC dc, const BevelKept *kept, const char *shown, int length);
-
 // The caption's size in the font selected in dc: the kept measure when it
-// holds, else measured (and kept, when `kept` is not null).
+// holds for this text, font, resolution and text spacing, else measured
+// (and kept, when `kept` is not null).
 CaptionSize MeasureKeptCaption(HDC dc, BevelKept *kept, const char *shown, int length);
+
+// Whether dc would space the caption out (character extra, or justification
+// of a caption holding the break character): the caption is then measured
+// and drawn straight in it.
+bool CaptionSpacedOut(HDC dc, const CaptionSize &size, const char *shown, int length);
 
 // The caption with its top-left corner at t's, in the look's colours.
 void DrawCaption(HDC dc, const BevelButtonData *data, const char *shown, int length, RECT t, bool enabled,

@@ -1,267 +1,60 @@
-// BevelButton's painters: the classic frame and rings or the toolbar button
-// of the visual style, then icon, caption and menu indicator inside the face.
+// BevelButton's painters. Each draw computes one layout (frame, face, caption
+// and icon places, what each may paint) and paints from it in one order:
+// background, then under the face clip the icon and the caption over it,
+// then the menu indicator. A classic look with nothing near its icon may be
+// kept as pixels for the next draws (all but the icon, drawn over them).
 #include "bevelbutton.h"
 #include "bevelbutton_caption.h"
 
-#include "popuparrow.h"
 #include "../frame.h"
 #include "../paint.h"
+#include "../pixel_cache.h"
 #include "../theme.h"
-
-#include <string.h>
 
 static const COLORREF kPushedAccent = RGB(85, 85, 85);
 
-// Two joined lines, the last point excluded: what MoveToEx and two LineTo
-// paint, in one call, and without moving the current position.
-static void Line3(HDC dc, DcPenScope &pen, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
-{
-    const POINT points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
-    pen.SetColour(colour);
-    Polyline(dc, points, 3);
-}
+// Face coordinates beyond this are far outside any control (host rectangles
+// are 16-bit) and are clamped here, so that arithmetic on them cannot wrap.
+static const long long kFar = 1 << 20;
 
-// A control smaller than its frame leaves the face inverted: it has no
-// pixels, and GDI would paint the mirrored rectangle, outside the control.
-static void FillFace(HDC dc, const RECT &k, COLORREF fill)
-{
-    if (!IsEmptyRect(k))
-        FillColour(dc, &k, fill);
-}
-
-// The face inside `rings` rings drawn inward from k. A ring on a collapsed
-// rectangle only paints over the rings already there, so a huge "Bevel"
-// stops where the button ends.
-static RECT FaceInsideRings(RECT k, long long rings)
-{
-    for (long long i = 0; i < rings && !IsEmptyRect(k); i++)
-        InflateRect(&k, -1, -1);
-    return k;
-}
-
-// Black frame, `rings` rings inward from k, the face. The frame is the whole
-// button filled black with rings and face over it: the same pixels as a
-// framed rectangle, in fewer calls. Every pixel of r is painted.
-static void PaintClassicBackground(HDC dc, const RECT &r, RECT k, long long rings, bool in, COLORREF light,
-                                   COLORREF dark, COLORREF fill)
-{
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DcPenScope pen(dc);
-    for (long long i = 0; i < rings && !IsEmptyRect(k); i++) {
-        int l = k.left, t = k.top, rr = k.right, b = k.bottom;
-        // The pushed-in accent covers every pixel of the ring's light edge
-        // (one more at the bottom), so that edge is only drawn raised.
-        if (!in)
-            Line3(dc, pen, light, l, b - 1, l, t, rr, t);
-        Line3(dc, pen, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
-        if (in)
-            Line3(dc, pen, kPushedAccent, l, b, l, t, rr, t);
-        InflateRect(&k, -1, -1);
-    }
-    FillFace(dc, k, fill);
-}
-
-// Leaves *k inside the rings.
-static void DrawClassicBackground(HDC dc, const BevelButtonData *data, const RECT &r, RECT *k, COLORREF fill)
-{
-    const bool in = data->pressed || data->value;
-    const long long rings = (long long)data->bevel + 1;
-    PaintClassicBackground(dc, r, *k, rings, in, GetSysColor(COLOR_BTNHIGHLIGHT),
-                           GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW), fill);
-    *k = FaceInsideRings(*k, rings);
-}
-
-// The grey frame as the whole button filled grey with the face over it.
-static void DrawClassicDisabledBackground(HDC dc, const RECT &r, const RECT &k, COLORREF fill)
-{
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
-    FillFace(dc, k, fill);
-}
-
-static int ThemedState(const BevelButtonData *data)
-{
-    if (data->pressed)
-        return TS_PRESSED;
-    if (data->value)
-        return data->hot ? TS_HOTCHECKED : TS_CHECKED;
-    return data->hot ? TS_HOT : TS_NORMAL;
-}
-
-static void DrawThemedBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const RECT &r,
-                                 const RECT &k)
-{
-    int state = ThemedState(data);
-    // Only the normal toolbar button is see-through.
-    if (state == TS_NORMAL) {
-        HWND control = host::GetControlHandle(instance);
-        if (HWND tab = FindTabControlAncestor(control)) {
-            RECT t;
-            GetWindowRect(tab, &t);
-            HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
-            ScreenToClient(window, reinterpret_cast<POINT *>(&t.left));
-            ScreenToClient(window, reinterpret_cast<POINT *>(&t.right));
-            t.right = t.left + (r.right - r.left);
-            t.bottom = t.top + (r.bottom - r.top);
-            ThemeDrawParentBackground(control, dc, &t);
-        } else {
-            ThemeDrawParentBackground(control, dc, NULL);
-        }
-    }
-    // A button smaller than its frame has no face for the toolbar button; the
-    // style would paint the mirrored rectangle, outside the control.
-    if (k.right > k.left && k.bottom > k.top)
-        ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &k, NULL);
-}
+// The classic looks of the most recently drawn buttons, kept as pixels.
+static const int kKeptButtons = 64;
+static PixelEntry g_keptLookEntries[kKeptButtons];
+static PixelCache g_keptLooks = {g_keptLookEntries, kKeptButtons, NULL, 0};
 
 // A top-left corner, in 64 bits until it is clamped into a host rectangle.
 struct Place {
     long long x, y;
 };
 
-static Place PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int ih)
-{
-    long long left = k.left + (long long)data->iconDX;
-    long long right = (long long)k.right - iw - data->iconDX;
-    long long top = k.top + (long long)data->iconDY;
-    long long bottom = (long long)k.bottom - ih - data->iconDY;
-    Place p = {k.left + ((long long)k.right - k.left - iw) / 2, k.top + ((long long)k.bottom - k.top - ih) / 2};
-    switch (data->iconAlign) {
-    case 0: case 2: p.x = left; break;
-    case 1: break;
-    case 3: p.x = right; break;
-    case 4: p.y = top; break;
-    case 5: p.y = bottom; break;
-    case 6: p.x = left; p.y = top; break;
-    case 7: p.x = left; p.y = bottom; break;
-    case 8: p.x = right; p.y = top; break;
-    case 9: p.x = right; p.y = bottom; break;
-    default: break;   // unknown alignments keep the icon centred
-    }
-    return p;
-}
-
-// The menu indicator: the popup arrow's glyphs in the classic look, a small
-// triangle of our own on the toolbar button.
-static void DrawMenuIndicator(HDC dc, const BevelButtonData *data, const RECT &k)
-{
-    if (data->hasMenu != 1 && data->hasMenu != 2)
-        return;
-    if (!g_bevelButtonTheme.handle) {
-        HostRect at;
-        if (data->hasMenu == 1)
-            at = HostRect{Clamp16(k.bottom - 6), Clamp16(k.right - 10), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
-        else
-            at = HostRect{Clamp16(k.bottom - 10), Clamp16(k.right - 6), Clamp16(k.bottom - 2), Clamp16(k.right - 2)};
-        PaintPopupArrow(dc, at, data->hasMenu == 1 ? 3 : 0);
-        return;
-    }
-    int m = k.top + (k.bottom - k.top) / 2;
-    POINT p[3];
-    if (data->hasMenu == 1) {
-        p[0] = POINT{k.right - 10, m - 1};
-        p[1] = POINT{k.right - 6, m - 1};
-        p[2] = POINT{k.right - 8, m + 1};
-    } else {
-        p[0] = POINT{k.right - 8, m - 2};
-        p[1] = POINT{k.right - 6, m};
-        p[2] = POINT{k.right - 8, m + 2};
-    }
-    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    Polygon(dc, p, 3);
-    SelectObject(dc, old);
-}
-
-// The host's clip, saved while icon, caption and menu indicator are clipped
-// to the face. `applied` is false when the host's clip could not be saved:
-// then the face clip was not set and those three are left out.
-struct FaceClip {
-    HRGN saved;
-    int hadClip;
-    bool applied;
-};
-
-// Icon, caption and menu indicator stay inside the face and inside the clip
-// the host set, so they never land where the host did not mean to repaint.
-static FaceClip ClipToFace(HDC dc, const RECT &k)
-{
-    FaceClip clip;
-    clip.saved = CreateRectRgn(0, 0, 0, 0);
-    clip.hadClip = clip.saved ? GetClipRgn(dc, clip.saved) : -1;
-    RECT face = k;
-    if (face.right < face.left)
-        face.right = face.left;
-    if (face.bottom < face.top)
-        face.bottom = face.top;
-    clip.applied =
-        clip.hadClip != -1 && IntersectClipRect(dc, face.left, face.top, face.right, face.bottom) != ERROR;
-    return clip;
-}
-
-// Only a clip that was really there comes back; none means no clip at all.
-static void RestoreHostClip(HDC dc, const FaceClip &clip)
-{
-    if (clip.applied)
-        SelectClipRgn(dc, clip.hadClip == 1 ? clip.saved : NULL);
-    if (clip.saved)
-        DeleteObject(clip.saved);
-}
-
-// Black frame and rings, the toolbar button, or the disabled frame; on
-// return *k is the face inside them.
-static void DrawBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const RECT &r, RECT *k,
-                           bool enabled, bool themed)
-{
-    bool in = data->pressed || data->value;
-    const COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
-    if (enabled && !themed)
-        DrawClassicBackground(dc, data, r, k, fill);
-    else if (enabled)
-        DrawThemedBackground(instance, dc, data, r, *k);
-    else if (!themed)
-        DrawClassicDisabledBackground(dc, r, *k, fill);
-}
-
-// Where the caption's top-left corner goes: centred in the face, then moved
-// by "CaptionPlacement" around the icon (when one is shown) or else by
-// "CaptionAlign" and "CaptionDelta".
-static Place PlaceCaption(const BevelButtonData *data, const RECT &k, CaptionSize size, const Place *icon)
-{
-    long long w = size.w, h = size.h;
-    Place at = {k.left + ((long long)k.right - k.left - w) / 2, k.top + ((long long)k.bottom - k.top - h) / 2};
-    bool besideIcon = false;
-    if (icon) {
-        int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
-        switch (data->captionPlacement) {
-        case 2: at.x = icon->x + iw + data->captionDelta; besideIcon = true; break;
-        case 3: at.x = icon->x - w - data->captionDelta; besideIcon = true; break;
-        case 4: at.y = icon->y + ih + 2; break;
-        case 5: at.y = icon->y - h - 2; break;
-        default: break;
-        }
-    }
-    if (!besideIcon) {
-        if (data->captionAlign == 0 || data->captionAlign == 2)
-            at.x = k.left + (long long)data->captionDelta;
-        else if (data->captionAlign == 1)
-            at.x = k.right - w - data->captionDelta;
-    }
-    return at;
-}
-
-// A pressed icon moves one pixel down and right.
-static void DrawButtonIcon(HDC dc, const BevelButtonData *data, Place p)
-{
-    int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
-    int shift = data->pressed ? 1 : 0;
-    HostRect at = {Clamp16(p.y + shift), Clamp16(p.x + shift), Clamp16(p.y + ih + shift), Clamp16(p.x + iw + shift)};
-    uint32_t option = static_cast<const HostPictureHeader *>(data->icon)->drawOption;
-    host::DrawPicturePrimitive(dc, data->icon, &at, option);
-}
-
 // A box in 64 bits, right and bottom excluded.
 struct Box {
     long long left, top, right, bottom;
 };
+
+struct BevelLayout {
+    RECT r;              // the control
+    RECT k;              // the face: r inset by 1 and by each ring; inverted when collapsed
+    bool enabled, themed, pressed, in;
+    long long rings;     // classic rings drawn from r inset by 1 inward
+    int hasMenu;         // kMenuBelow, kMenuRight, else kNoMenu
+    const char *shown;   // the caption, "&" marks and all
+    int length;
+    HFONT font;
+    CaptionSize caption;
+    Place captionAt;     // before the pressed shift
+    Box captionInk;      // all the caption may paint, pressed or embossed copy included
+    bool hasIcon;
+    Place iconAt;        // before the pressed shift
+    Box iconBox;         // where the icon is drawn
+    POINT indicator[3];  // the menu indicator's corners
+    Box indicatorBox;    // all it may paint
+};
+
+static long long ClampFar(long long v)
+{
+    return v < -kFar ? -kFar : v > kFar ? kFar : v;
+}
 
 static bool Meet(const Box &a, const Box &b)
 {
@@ -273,172 +66,387 @@ static bool Inside(const Box &a, const RECT &k)
     return a.left >= k.left && a.top >= k.top && a.right <= k.right && a.bottom <= k.bottom;
 }
 
-// The host draws the icon: within the face, clipped to it only when it
-// does not fit.
-static void DrawIconInFace(HDC dc, const BevelButtonData *data, Place icon, const Box &box, const RECT &k)
+static Place PlaceIcon(const BevelButtonData *data, const RECT &k, int iw, int ih)
 {
-    if (Inside(box, k)) {
-        DrawButtonIcon(dc, data, icon);
-        return;
+    long long left = k.left + (long long)data->iconDX;
+    long long right = (long long)k.right - iw - data->iconDX;
+    long long top = k.top + (long long)data->iconDY;
+    long long bottom = (long long)k.bottom - ih - data->iconDY;
+    Place p = {k.left + ((long long)k.right - k.left - iw) / 2, k.top + ((long long)k.bottom - k.top - ih) / 2};
+    switch (data->iconAlign) {
+    case kIconLeft: case kIconLeftAlso: p.x = left; break;
+    case kIconCentred: break;
+    case kIconRight: p.x = right; break;
+    case kIconTop: p.y = top; break;
+    case kIconBottom: p.y = bottom; break;
+    case kIconTopLeft: p.x = left; p.y = top; break;
+    case kIconBottomLeft: p.x = left; p.y = bottom; break;
+    case kIconTopRight: p.x = right; p.y = top; break;
+    case kIconBottomRight: p.x = right; p.y = bottom; break;
+    default: break;   // unknown alignments keep the icon centred
     }
-    FaceClip clip = ClipToFace(dc, k);
-    if (clip.applied)
-        DrawButtonIcon(dc, data, icon);
-    RestoreHostClip(dc, clip);
+    return p;
 }
 
-// The classic button but its icon (frame, rings, face, caption and menu
-// indicator), from the pixels kept since it was last painted from the same
-// state, else painted into them; then the host's icon over them. A redraw
-// with nothing changed is then one BitBlt and the icon. False, with nothing
-// drawn, where kept pixels cannot stand in: a caption too long to compare,
-// an indicator pen that is not plain, or an icon near enough to the caption
-// or indicator that drawing it last could cover what it used to lie under.
-static bool DrawClassicKept(HDC dc, const BevelButtonData *data, const char *shown, int length, const RECT &r,
-                            bool enabled)
+// Where the caption's top-left corner goes: centred in the face, then moved
+// by "CaptionPlacement" around the icon (when one is shown) or else by
+// "CaptionAlign" and "CaptionDelta".
+static Place PlaceCaption(const BevelButtonData *data, const BevelLayout &L)
 {
-    BevelKept *kept = data->kept;
-    if (!kept || length >= kMeasuredTextBytes || GetMapMode(dc) != MM_TEXT)
-        return false;
-    const int hasMenu = data->hasMenu == 1 || data->hasMenu == 2 ? data->hasMenu : 0;
-    COLORREF pen = 0;
-    if (hasMenu && !PlainPenColour(dc, &pen))
-        return false;
-    const bool in = data->pressed || data->value;
-    const long long rings = enabled ? (long long)data->bevel + 1 : 0;
-    RECT inner = r;
-    InflateRect(&inner, -1, -1);
-    const RECT k = FaceInsideRings(inner, rings);
+    const RECT &k = L.k;
+    long long w = L.caption.w, h = L.caption.h;
+    Place at = {k.left + ((long long)k.right - k.left - w) / 2, k.top + ((long long)k.bottom - k.top - h) / 2};
+    bool besideIcon = false;
+    if (L.hasIcon) {
+        int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+        switch (data->captionPlacement) {
+        case kCaptionRightOfIcon: at.x = L.iconAt.x + iw + data->captionDelta; besideIcon = true; break;
+        case kCaptionLeftOfIcon: at.x = L.iconAt.x - w - data->captionDelta; besideIcon = true; break;
+        case kCaptionBelowIcon: at.y = L.iconAt.y + ih + 2; break;
+        case kCaptionAboveIcon: at.y = L.iconAt.y - h - 2; break;
+        default: break;
+        }
+    }
+    if (!besideIcon) {
+        if (data->captionAlign == kCaptionFlushLeft || data->captionAlign == kCaptionFlushLeftAlso)
+            at.x = k.left + (long long)data->captionDelta;
+        else if (data->captionAlign == kCaptionFlushRight)
+            at.x = k.right - w - data->captionDelta;
+    }
+    return at;
+}
 
-    bool temporary;
-    HFONT font = CaptionFontFor(dc, data, &temporary);
-    if (!KeptMeasureHolds(dc, kept, shown, length)) {
-        HGDIOBJ old = SelectObject(dc, font);
-        MeasureKeptCaption(dc, kept, shown, length);
+// The menu indicator: the popup arrow's large down- or right-facing glyph in
+// the face's bottom-right corner in the classic look, a small triangle of
+// our own at the face's middle on the toolbar button.
+static void PlaceIndicator(BevelLayout *L)
+{
+    const RECT &k = L->k;
+    const int m = k.top + (k.bottom - k.top) / 2;
+    POINT *p = L->indicator;
+    if (!L->themed && L->hasMenu == kMenuBelow) {
+        p[0] = POINT{k.right - 10, k.bottom - 6}, p[1] = POINT{k.right - 2, k.bottom - 6};
+        p[2] = POINT{k.right - 6, k.bottom - 2};
+    } else if (!L->themed) {
+        p[0] = POINT{k.right - 6, k.bottom - 10}, p[1] = POINT{k.right - 2, k.bottom - 6};
+        p[2] = POINT{k.right - 6, k.bottom - 2};
+    } else if (L->hasMenu == kMenuBelow) {
+        p[0] = POINT{k.right - 10, m - 1}, p[1] = POINT{k.right - 6, m - 1}, p[2] = POINT{k.right - 8, m + 1};
+    } else {
+        p[0] = POINT{k.right - 8, m - 2}, p[1] = POINT{k.right - 6, m}, p[2] = POINT{k.right - 8, m + 2};
+    }
+    // The outline is drawn with the host's pen: a pixel more on every side.
+    Box box = {p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < 3; i++) {
+        box.left = p[i].x < box.left ? p[i].x : box.left;
+        box.top = p[i].y < box.top ? p[i].y : box.top;
+        box.right = p[i].x > box.right ? p[i].x : box.right;
+        box.bottom = p[i].y > box.bottom ? p[i].y : box.bottom;
+    }
+    L->indicatorBox = Box{box.left - 1, box.top - 1, box.right + 2, box.bottom + 2};
+}
+
+// Everything but the caption's measure, which needs the caption font
+// selected in the DC drawn into.
+static void StartLayout(BevelLayout *L, const BevelButtonData *data, const HostRect &bounds, bool enabled,
+                        bool themed, const char *shown, int length)
+{
+    SetRect(&L->r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    L->enabled = enabled;
+    L->themed = themed;
+    L->pressed = data->pressed != 0;
+    L->in = data->pressed || data->value;
+    L->rings = enabled && !themed && data->bevel >= 0 ? (long long)data->bevel + 1 : 0;
+    const long long inset = 1 + L->rings;
+    L->k = RECT{(LONG)ClampFar(L->r.left + inset), (LONG)ClampFar(L->r.top + inset),
+                (LONG)ClampFar(L->r.right - inset), (LONG)ClampFar(L->r.bottom - inset)};
+    L->hasMenu = data->hasMenu == kMenuBelow || data->hasMenu == kMenuRight ? data->hasMenu : kNoMenu;
+    L->shown = shown;
+    L->length = length;
+    L->hasIcon = data->icon != nullptr;
+    if (L->hasIcon) {
+        const int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
+        L->iconAt = PlaceIcon(data, L->k, iw, ih);
+        const int shift = L->pressed ? 1 : 0;
+        L->iconBox = Box{L->iconAt.x + shift, L->iconAt.y + shift, L->iconAt.x + iw + shift, L->iconAt.y + ih + shift};
+    }
+    if (L->hasMenu)
+        PlaceIndicator(L);
+}
+
+static void FinishLayout(BevelLayout *L, const BevelButtonData *data, const CaptionSize &caption)
+{
+    L->caption = caption;
+    L->captionAt = PlaceCaption(data, *L);
+    const int shift = L->pressed ? 1 : 0, emboss = L->enabled ? 0 : 1;
+    const long long x = L->captionAt.x + shift, y = L->captionAt.y + shift;
+    L->captionInk = Box{x - caption.reach, y - caption.reach, x + caption.w + caption.reach + emboss,
+                        y + caption.h + caption.reachDown + emboss};
+}
+
+// --- Painters -------------------------------------------------------------
+
+// A control smaller than its frame leaves the face inverted: it has no
+// pixels, and GDI would paint the mirrored rectangle, outside the control.
+static void FillFace(HDC dc, const RECT &k, COLORREF fill)
+{
+    if (!IsEmptyRect(k))
+        FillColour(dc, &k, fill);
+}
+
+// The host's clip, saved while something is clipped to a rectangle.
+// `applied` is false when the host's clip could not be saved: then the
+// rectangle's clip was not set and what it was for is left out.
+struct SavedClip {
+    HRGN saved;
+    int hadClip;
+    bool applied;
+};
+
+// Drawing clipped to `rect` as well as to the clip the host set, so that it
+// never lands where the host did not mean to repaint. An inverted rectangle
+// clips everything.
+static SavedClip ClipTo(HDC dc, const RECT &rect)
+{
+    SavedClip clip;
+    clip.saved = CreateRectRgn(0, 0, 0, 0);
+    clip.hadClip = clip.saved ? GetClipRgn(dc, clip.saved) : -1;
+    RECT to = rect;
+    if (to.right < to.left)
+        to.right = to.left;
+    if (to.bottom < to.top)
+        to.bottom = to.top;
+    clip.applied = clip.hadClip != -1 && IntersectClipRect(dc, to.left, to.top, to.right, to.bottom) != ERROR;
+    return clip;
+}
+
+// Only a clip that was really there comes back; none means no clip at all.
+static void RestoreClip(HDC dc, const SavedClip &clip)
+{
+    if (clip.applied)
+        SelectClipRgn(dc, clip.hadClip == 1 ? clip.saved : NULL);
+    if (clip.saved)
+        DeleteObject(clip.saved);
+}
+
+// Two joined lines, the last point excluded: what MoveToEx and two LineTo
+// paint, in one call, and without moving the current position.
+static void Line3(HDC dc, DcPenScope &pen, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
+{
+    const POINT points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+    pen.SetColour(colour);
+    Polyline(dc, points, 3);
+}
+
+// The rings, from r inset by 1 inward. Past the middle of a small button a
+// ring's rectangle is inverted and its lines cross over the rings within
+// and out of the control: those are clipped to the control, and the rings
+// whose every line falls outside it are not drawn.
+static void PaintRings(HDC dc, const BevelLayout &L, COLORREF light, COLORREF dark)
+{
+    const long long width = (long long)L.r.right - L.r.left, height = (long long)L.r.bottom - L.r.top;
+    const long long reaching = width > height ? width : height;
+    const long long rings = L.rings < reaching ? L.rings : reaching;
+    const bool collapses = 2 * (rings + 1) > width || 2 * (rings + 1) > height;
+    SavedClip clip = {NULL, 0, true};
+    if (collapses)
+        clip = ClipTo(dc, L.r);
+    if (clip.applied) {
+        DcPenScope pen(dc);
+        for (long long i = 0; i < rings; i++) {
+            const int l = (int)(L.r.left + 1 + i), t = (int)(L.r.top + 1 + i);
+            const int rr = (int)(L.r.right - 1 - i), b = (int)(L.r.bottom - 1 - i);
+            // The pushed-in accent covers every pixel of the ring's light
+            // edge (one more at the bottom), so that edge is only drawn raised.
+            if (!L.in)
+                Line3(dc, pen, light, l, b - 1, l, t, rr, t);
+            Line3(dc, pen, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
+            if (L.in)
+                Line3(dc, pen, kPushedAccent, l, b, l, t, rr, t);
+        }
+    }
+    if (collapses)
+        RestoreClip(dc, clip);
+}
+
+static void ThemedBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const BevelLayout &L)
+{
+    int state;
+    if (data->pressed)
+        state = TS_PRESSED;
+    else if (data->value)
+        state = data->hot ? TS_HOTCHECKED : TS_CHECKED;
+    else
+        state = data->hot ? TS_HOT : TS_NORMAL;
+    // Only the normal toolbar button is see-through.
+    if (state == TS_NORMAL) {
+        HWND control = host::GetControlHandle(instance);
+        if (HWND tab = FindTabControlAncestor(control)) {
+            RECT t;
+            GetWindowRect(tab, &t);
+            HWND window = host::GetWindowHandle(host::GetControlWindow(instance));
+            ScreenToClient(window, reinterpret_cast<POINT *>(&t.left));
+            ScreenToClient(window, reinterpret_cast<POINT *>(&t.right));
+            t.right = t.left + (L.r.right - L.r.left);
+            t.bottom = t.top + (L.r.bottom - L.r.top);
+            ThemeDrawParentBackground(control, dc, &t);
+        } else {
+            ThemeDrawParentBackground(control, dc, NULL);
+        }
+    }
+    // A button smaller than its frame has no face for the toolbar button; the
+    // style would paint the mirrored rectangle, outside the control.
+    if (!IsEmptyRect(L.k))
+        ThemeDrawBackground(g_bevelButtonTheme.handle, dc, TP_BUTTON, state, &L.k, NULL);
+}
+
+// Black frame, rings and face; the grey frame and face when disabled; the
+// toolbar button of the visual style. The classic frames are the whole
+// button filled in the frame's colour with the rest over it: the same pixels
+// as a framed rectangle, in fewer calls.
+static void PaintBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const BevelLayout &L)
+{
+    if (L.themed) {
+        if (L.enabled)
+            ThemedBackground(instance, dc, data, L);
+        return;
+    }
+    const COLORREF fill = GetSysColor(L.in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+    FillRect(dc, &L.r, static_cast<HBRUSH>(GetStockObject(L.enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
+    if (L.enabled)
+        PaintRings(dc, L, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(L.in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
+    FillFace(dc, L.k, fill);
+}
+
+// A pressed icon moves one pixel down and right.
+static void PaintIcon(HDC dc, const BevelButtonData *data, const BevelLayout &L)
+{
+    HostRect at = {Clamp16(L.iconBox.top), Clamp16(L.iconBox.left), Clamp16(L.iconBox.bottom),
+                   Clamp16(L.iconBox.right)};
+    uint32_t option = static_cast<const HostPictureHeader *>(data->icon)->drawOption;
+    host::DrawPicturePrimitive(dc, data->icon, &at, option);
+}
+
+static void PaintCaption(HDC dc, const BevelButtonData *data, const BevelLayout &L)
+{
+    HGDIOBJ oldFont = SelectObject(dc, L.font);
+    const RECT t = {Clamp16(L.captionAt.x), Clamp16(L.captionAt.y), L.r.right, L.r.bottom};
+    DrawCaption(dc, data, L.shown, L.length, t, L.enabled, L.themed);
+    SelectObject(dc, oldFont);
+}
+
+// Icon (when `withIcon`) and caption over it, clipped to the face. The clip
+// is left out only where nothing either paints can fall outside the face.
+// False when the clip could not be set, and so nothing was painted.
+static bool PaintFaceContent(HDC dc, const BevelButtonData *data, const BevelLayout &L, bool withIcon)
+{
+    const bool icon = withIcon && L.hasIcon;
+    const bool inFace = (L.length == 0 || Inside(L.captionInk, L.k)) && (!icon || Inside(L.iconBox, L.k));
+    SavedClip clip = {NULL, 0, true};
+    if (!inFace)
+        clip = ClipTo(dc, L.k);
+    if (clip.applied) {
+        if (icon)
+            PaintIcon(dc, data, L);
+        PaintCaption(dc, data, L);
+    }
+    if (!inFace)
+        RestoreClip(dc, clip);
+    return clip.applied;
+}
+
+// Over the face and, on a small button, the rings and frame, with the
+// host's pen; never outside the control.
+static void PaintIndicator(HDC dc, const BevelLayout &L)
+{
+    if (!L.hasMenu)
+        return;
+    const bool inside = Inside(L.indicatorBox, L.r);
+    SavedClip clip = {NULL, 0, true};
+    if (!inside)
+        clip = ClipTo(dc, L.r);
+    if (clip.applied) {
+        HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Polygon(dc, L.indicator, 3);
         SelectObject(dc, old);
     }
-    const CaptionSize size = {kept->measuredWidth, kept->measuredHeight, kept->measuredInkLeft,
-                              kept->measuredInkRight};
-    const int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
-    Place icon = {0, 0};
-    if (data->icon)
-        icon = PlaceIcon(data, k, iw, ih);
-    const Place at = PlaceCaption(data, k, size, data->icon ? &icon : nullptr);
-    const long long dx = at.x - r.left, dy = at.y - r.top;
+    if (!inside)
+        RestoreClip(dc, clip);
+}
+
+// --- Kept looks -------------------------------------------------------------
+
+// Everything the classic look but its icon is drawn from, besides its size
+// and the host pen's colour, which the cache compares itself.
+struct KeptLookKey {
+    uint32_t bevel, look;
+    uint32_t light, shadow, face, text;
+    uint32_t captionAt;     // relative to the control, 16 bits each way
+    uint32_t generation;    // of the caption's font and measure
+};
+
+struct KeptLookPaint {
+    const BevelButtonData *data;
+    const BevelLayout *layout;
+};
+
+static bool PaintKeptLook(HDC dc, const void *context)
+{
+    const KeptLookPaint *p = static_cast<const KeptLookPaint *>(context);
+    PaintBackground(NULL, dc, p->data, *p->layout);
+    const bool painted = PaintFaceContent(dc, p->data, *p->layout, false);
+    PaintIndicator(dc, *p->layout);
+    return painted;
+}
+
+// The classic button from the pixels kept since it was last painted from the
+// same state (all but the icon), then the host's icon over them. False,
+// with nothing drawn, where the look cannot be kept: the caption's measure
+// is not the instance's own, or the icon lies near enough to the caption or
+// indicator that drawing it last could cover what belongs over it.
+static bool DrawKeptLook(HDC dc, const BevelButtonData *data, const BevelLayout &L)
+{
+    BevelKept *kept = data->kept;
+    if (!kept || L.themed || L.length >= kMeasuredTextBytes || CaptionSpacedOut(dc, L.caption, L.shown, L.length))
+        return false;
+    const long long dx = L.captionAt.x - L.r.left, dy = L.captionAt.y - L.r.top;
     if (!Fits16(dx) || !Fits16(dy))
         return false;
-    const int shift = data->pressed ? 1 : 0;
-    const Box iconBox = {icon.x + shift, icon.y + shift, icon.x + iw + shift, icon.y + ih + shift};
-    if (data->icon) {
-        // The caption's ink, moved with the icon when pressed; a disabled
-        // caption has its embossed copy one pixel further on.
-        const int emboss = enabled ? 0 : 1;
-        const Box caption = {at.x + shift - size.inkLeft, at.y + shift,
-                             at.x + shift + size.w + size.inkRight + emboss, at.y + shift + size.h + emboss};
-        const Box indicator = {k.right - 11, k.bottom - 11, k.right, k.bottom};
-        if (Meet(iconBox, caption) || (hasMenu && Meet(iconBox, indicator)))
-            return false;
-    }
-
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const uint32_t key[kKeptKeyWords] = {
+    if (L.hasIcon && ((L.length > 0 && Meet(L.iconBox, L.captionInk)) || (L.hasMenu && Meet(L.iconBox, L.indicatorBox))))
+        return false;
+    const KeptLookKey key = {
         (uint32_t)data->bevel,
-        (uint32_t)(in | data->pressed << 1 | enabled << 2 | hasMenu << 3),
-        light, shadow, face, GetSysColor(COLOR_BTNTEXT),
+        (uint32_t)(L.in | L.pressed << 1 | L.enabled << 2 | L.hasMenu << 3),
+        GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE),
+        GetSysColor(COLOR_BTNTEXT),
         (uint32_t)(uint16_t)dx | (uint32_t)(uint16_t)dy << 16,
-        pen, kept->generation};
-    KeptPixels *pixels = &kept->pixels;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (!KeptPixelsMatch(pixels, 0, dc, width, height, key)) {
-        HDC into = KeptPixelsBegin(pixels, 0, dc, r.left, r.top, width, height, key, pen);
-        if (!into)
-            return false;
-        const COLORREF fill = in ? shadow : face;
-        if (enabled)
-            PaintClassicBackground(into, r, inner, rings, in, light, in ? face : shadow, fill);
-        else
-            DrawClassicDisabledBackground(into, r, inner, fill);
-        FaceClip clip = ClipToFace(into, k);
-        if (clip.applied) {
-            HGDIOBJ oldFont = SelectObject(into, font);
-            const RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
-            DrawCaption(into, data, shown, length, t, enabled, false);
-            DrawMenuIndicator(into, data, k);
-            SelectObject(into, oldFont);
-        }
-        RestoreHostClip(into, clip);
-        if (!clip.applied) {
-            KeptPixelsForget(pixels, 0);
-            return false;
-        }
+        kept->generation,
+    };
+    const KeptLookPaint paint = {data, &L};
+    PixelCacheDraw(&g_keptLooks, kept, 0, dc, L.r, reinterpret_cast<const uint32_t *>(&key),
+                   sizeof key / sizeof(uint32_t), kPaintsText | (L.hasMenu ? kPaintsWithTargetPen : 0),
+                   PaintKeptLook, &paint);
+    if (L.hasIcon) {
+        const bool inFace = Inside(L.iconBox, L.k);
+        SavedClip clip = {NULL, 0, true};
+        if (!inFace)
+            clip = ClipTo(dc, L.k);
+        if (clip.applied)
+            PaintIcon(dc, data, L);
+        if (!inFace)
+            RestoreClip(dc, clip);
     }
-    KeptPixelsShow(pixels, 0, dc, r.left, r.top);
-    if (data->icon)
-        DrawIconInFace(dc, data, icon, iconBox, k);
     return true;
 }
 
-// Whether icon, caption and menu indicator fall inside the face, so that
-// clipping them to it could change nothing. The caption's ink is taken with
-// its overhangs, the pressed or embossed copy a pixel further on, and two
-// rows below it for an underline.
-static bool ContentInFace(const BevelButtonData *data, const RECT &k, const CaptionSize &size, Place at,
-                          const Place *icon, bool enabled)
+void ForgetBevelPixels(const BevelKept *kept)
 {
-    const int shift = data->pressed ? 1 : 0, emboss = enabled ? 0 : 1;
-    const Box caption = {at.x + shift - size.inkLeft, at.y + shift, at.x + shift + size.w + size.inkRight + emboss,
-                         at.y + shift + size.h + emboss + 2};
-    if (!Inside(caption, k))
-        return false;
-    if (icon) {
-        const int iw = data->pictureDescription.width, ih = data->pictureDescription.height;
-        const Box box = {icon->x + shift, icon->y + shift, icon->x + iw + shift, icon->y + ih + shift};
-        if (!Inside(box, k))
-            return false;
-    }
-    const bool indicator = data->hasMenu == 1 || data->hasMenu == 2;
-    return !indicator || (k.right - k.left >= 11 && k.bottom - k.top >= 11);
+    PixelCacheForgetOwner(&g_keptLooks, kept);
 }
 
-// Everything straight into the host's DC; the face clip is set only when
-// something could fall outside the face.
-static void DrawDirect(HostInstance instance, HDC dc, const BevelButtonData *data, HostString text, const RECT &r,
-                       bool enabled, bool themed)
+void FreeBevelPixels()
 {
-    RECT k = r;
-    InflateRect(&k, -1, -1);
-    DrawBackground(instance, dc, data, r, &k, enabled, themed);
-
-    bool temporaryFont;
-    HFONT font = CaptionFontFor(dc, data, &temporaryFont);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    const char *shown = HostStringText(text);
-    const int length = HostStringLength(text);
-    CaptionSize size = MeasureKeptCaption(dc, temporaryFont ? nullptr : data->kept, shown, length);
-    Place icon = {0, 0};
-    if (data->icon)
-        icon = PlaceIcon(data, k, data->pictureDescription.width, data->pictureDescription.height);
-    Place at = PlaceCaption(data, k, size, data->icon ? &icon : nullptr);
-    const bool inFace = ContentInFace(data, k, size, at, data->icon ? &icon : nullptr, enabled);
-    FaceClip clip = {NULL, 0, true};
-    if (!inFace)
-        clip = ClipToFace(dc, k);
-    if (clip.applied) {
-        if (data->icon)
-            DrawButtonIcon(dc, data, icon);
-        RECT t = {Clamp16(at.x), Clamp16(at.y), r.right, r.bottom};
-        DrawCaption(dc, data, shown, length, t, enabled, themed);
-        // The indicator sits in the face's bottom-right corner; a button too
-        // small to hold it shows only what fits in the face.
-        DrawMenuIndicator(dc, data, k);
-    }
-    if (!inFace)
-        RestoreHostClip(dc, clip);
-
-    SelectObject(dc, oldFont);
-    if (temporaryFont)
-        DeleteObject(font);
+    PixelCacheFree(&g_keptLooks);
 }
 
 void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButtonData *data,
@@ -453,12 +461,21 @@ void DrawBevelButton(HostInstance instance, HostObject graphics, const BevelButt
         graphics = host::GetControlGraphics(instance);
     HDC dc = graphics ? host::GraphicsDC(graphics) : NULL;
     if (dc) {
-        RECT r;
-        SetRect(&r, bounds.left, bounds.top, bounds.right, bounds.bottom);
-        const bool enabled = host::GetControlEnabled(instance);
-        const bool themed = g_bevelButtonTheme.handle != NULL;
-        if (themed || !DrawClassicKept(dc, data, HostStringText(text), HostStringLength(text), r, enabled))
-            DrawDirect(instance, dc, data, text, r, enabled, themed);
+        BevelLayout L;
+        StartLayout(&L, data, bounds, host::GetControlEnabled(instance) != 0, g_bevelButtonTheme.handle != NULL,
+                    HostStringText(text), HostStringLength(text));
+        bool temporaryFont;
+        L.font = CaptionFontFor(dc, data, &temporaryFont);
+        HGDIOBJ oldFont = SelectObject(dc, L.font);
+        FinishLayout(&L, data, MeasureKeptCaption(dc, temporaryFont ? nullptr : data->kept, L.shown, L.length));
+        if (temporaryFont || !DrawKeptLook(dc, data, L)) {
+            PaintBackground(instance, dc, data, L);
+            PaintFaceContent(dc, data, L, true);
+            PaintIndicator(dc, L);
+        }
+        SelectObject(dc, oldFont);
+        if (temporaryFont)
+            DeleteObject(L.font);
     }
     if (borrowed)
         host::UnlockObject(graphics);

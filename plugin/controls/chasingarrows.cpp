@@ -2,7 +2,7 @@
 #include "chasingarrows.h"
 
 #include "../frame.h"
-#include "../kept_pixels.h"
+#include "../pixel_cache.h"
 #include "../paint.h"
 #include "../theme.h"
 
@@ -34,7 +34,8 @@ static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
 
 // The eight classic frames of every ChasingArrows, kept as pixels while any
 // of them lives.
-static KeptPixels g_classicFrames = {8};
+static PixelEntry g_classicFrameEntries[8];
+static PixelCache g_classicFrames = {g_classicFrameEntries, 8, NULL, 0};
 
 static ChasingArrowsData *Data(HostInstance instance)
 {
@@ -76,6 +77,25 @@ static void PaintSquare(HostInstance instance, HDC dc, const RECT &square, COLOR
     SelectObject(dc, oldBrush);
 }
 
+// Everything a classic frame is drawn from but the target's pen, which the
+// cache compares itself.
+struct FrameKey {
+    uint32_t frame, background;
+};
+
+struct FramePlace {
+    RECT square;
+    COLORREF background;
+    uint32_t frame;
+};
+
+static bool PaintClassicFrame(HDC dc, const void *context)
+{
+    const FramePlace *p = static_cast<const FramePlace *>(context);
+    PaintSquare(NULL, dc, p->square, p->background, p->frame);
+    return true;
+}
+
 // With no graphics, paints into the control's own graphics (the idle step
 // draws at once, between the host's repaints). A classic frame comes from
 // the pixels kept since it was last drawn in the same background colour and
@@ -92,20 +112,13 @@ static void DrawChasingArrows(HostInstance instance, HostObject graphics, const 
         // the colour of the controls around it.
         COLORREF background = GetSysColor(COLOR_BTNFACE);
         host::SetSpecialBackground(instance, &background);
-        COLORREF pen;
-        if (IsThemeOs() || !PlainPenColour(dc, &pen)) {
+        if (IsThemeOs()) {
             PaintSquare(instance, dc, square, background, frame);
         } else {
-            const uint32_t key[kKeptKeyWords] = {frame, background, pen};
-            if (KeptPixelsMatch(&g_classicFrames, (int)frame, dc, kSquare, kSquare, key)) {
-                KeptPixelsShow(&g_classicFrames, (int)frame, dc, square.left, square.top);
-            } else {
-                HDC into = KeptPixelsBegin(&g_classicFrames, (int)frame, dc, square.left, square.top, kSquare, kSquare,
-                                           key, pen);
-                PaintSquare(instance, into ? into : dc, square, background, frame);
-                if (into)
-                    KeptPixelsShow(&g_classicFrames, (int)frame, dc, square.left, square.top);
-            }
+            const FrameKey key = {frame, background};
+            const FramePlace place = {square, background, frame};
+            PixelCacheDraw(&g_classicFrames, nullptr, (int)frame, dc, square, reinterpret_cast<const uint32_t *>(&key),
+                           sizeof key / sizeof(uint32_t), kPaintsWithTargetPen, PaintClassicFrame, &place);
         }
     }
     if (borrowed)
@@ -134,7 +147,7 @@ static void PLUGIN_CALL ChasingOnDestroy(HostInstance)
 {
     ClassThemeDestroyed(&g_chasingArrowsTheme);
     if (g_chasingArrowsTheme.liveInstances == 0)
-        FreeKeptPixels(&g_classicFrames);
+        PixelCacheFree(&g_classicFrames);
 }
 
 // The animation has no clock of its own: one frame per idle call while the

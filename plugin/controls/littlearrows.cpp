@@ -2,7 +2,7 @@
 #include "littlearrows.h"
 
 #include "../frame.h"
-#include "../kept_pixels.h"
+#include "../pixel_cache.h"
 #include "../paint.h"
 #include "../theme.h"
 
@@ -23,8 +23,9 @@ static const DWORD kRepeatSpacing = 15;
 static ClassTheme g_spinTheme = {L"Spin", NULL, 0, 0};
 
 // The classic looks of every LittleArrows, kept as pixels while any of them
-// lives: none pressed, up pressed, down pressed, disabled.
-static KeptPixels g_classicLooks = {4};
+// lives: no part, the up or the down arrow held, enabled and disabled.
+static PixelEntry g_classicLookEntries[6];
+static PixelCache g_classicLooks = {g_classicLookEntries, 6, NULL, 0};
 
 // GetTickCount of the last repeat of "Up" and of "Down", for all instances.
 static DWORD g_repeatClock[3];
@@ -94,17 +95,18 @@ static void DrawGlyph(HDC dc, const POINT (&glyph)[3], bool pressed)
     Polygon(dc, corners, 3);
 }
 
-// The frame is the whole area filled in its colour with the faces filled
-// over it (the same pixels as a framed rectangle, in fewer calls); the
-// divider row between the faces is drawn over them with the DC's own pen.
+// The frame, then each button's face, relief and glyph. The row between
+// the faces is the divider, in the DC's own pen: with a pen that draws
+// nothing it keeps what was there.
 static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
 {
     const RECT frame = {L, T, L + kArrowsWidth, T + kArrowsHeight};
-    FillRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
-    const RECT faces = {L + 1, T + 1, L + 12, T + 22};
-    FillColour(dc, &faces, GetSysColor(COLOR_BTNFACE));
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
     const POINT divider[2] = {{L, T + 11}, {L + 12, T + 11}};
     Polyline(dc, divider, 2);
+    const RECT upFace = {L + 1, T + 1, L + 12, T + 11}, downFace = {L + 1, T + 12, L + 12, T + 22};
+    FillColour(dc, &upFace, GetSysColor(COLOR_BTNFACE));
+    FillColour(dc, &downFace, GetSysColor(COLOR_BTNFACE));
 
     const POINT upLit[3] = {{L + 1, T + 9}, {L + 1, T + 1}, {L + 11, T + 1}};
     const POINT upShaded[3] = {{L + 2, T + 10}, {L + 11, T + 10}, {L + 11, T + 1}};
@@ -123,26 +125,38 @@ static void DrawClassic(HDC dc, int L, int T, int pressedPart, bool enabled)
     SelectObject(dc, oldBrush);
 }
 
+// Everything the classic look is drawn from but the target's pen, which
+// the cache compares itself.
+struct ClassicKey {
+    uint32_t pressedPart, enabled;
+    uint32_t face, highlight, shadow;
+};
+
+struct ClassicPlace {
+    int left, top, pressedPart;
+    bool enabled;
+};
+
+static bool PaintClassic(HDC dc, const void *context)
+{
+    const ClassicPlace *p = static_cast<const ClassicPlace *>(context);
+    DrawClassic(dc, p->left, p->top, p->pressedPart, p->enabled);
+    return true;
+}
+
 // The classic look from the pixels kept since it was last drawn with the
-// same system colours and the same pen, else drawn and kept.
+// same system colours and the same pen, else drawn (and kept where they can
+// stand in). A held arrow moves its glyph whether or not the control is
+// enabled, so every pressed part of both states is a look of its own.
 static void DrawClassicKept(HDC dc, int L, int T, int pressedPart, bool enabled)
 {
-    COLORREF pen;
-    if (!PlainPenColour(dc, &pen)) {
-        DrawClassic(dc, L, T, pressedPart, enabled);
-        return;
-    }
-    const int look = !enabled ? 3 : pressedPart == kUpPart ? 1 : pressedPart == kDownPart ? 2 : 0;
-    const uint32_t key[kKeptKeyWords] = {(uint32_t)look, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT),
-                                         GetSysColor(COLOR_BTNSHADOW), pen};
-    if (KeptPixelsMatch(&g_classicLooks, look, dc, kArrowsWidth, kArrowsHeight, key)) {
-        KeptPixelsShow(&g_classicLooks, look, dc, L, T);
-        return;
-    }
-    HDC into = KeptPixelsBegin(&g_classicLooks, look, dc, L, T, kArrowsWidth, kArrowsHeight, key, pen);
-    DrawClassic(into ? into : dc, L, T, pressedPart, enabled);
-    if (into)
-        KeptPixelsShow(&g_classicLooks, look, dc, L, T);
+    const ClassicKey key = {(uint32_t)pressedPart, enabled, GetSysColor(COLOR_BTNFACE),
+                            GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+    const ClassicPlace place = {L, T, pressedPart, enabled};
+    const RECT at = {L, T, L + kArrowsWidth, T + kArrowsHeight};
+    PixelCacheDraw(&g_classicLooks, nullptr, pressedPart + (enabled ? 0 : 3), dc, at,
+                   reinterpret_cast<const uint32_t *>(&key), sizeof key / sizeof(uint32_t), kPaintsWithTargetPen,
+                   PaintClassic, &place);
 }
 
 // With no graphics, paints into the control's own graphics at once (the mouse
@@ -182,7 +196,7 @@ static void PLUGIN_CALL LittleOnDestroy(HostInstance)
 {
     ClassThemeDestroyed(&g_spinTheme);
     if (g_spinTheme.liveInstances == 0)
-        FreeKeptPixels(&g_classicLooks);
+        PixelCacheFree(&g_classicLooks);
 }
 
 static void PLUGIN_CALL LittleOnRedraw(HostInstance instance, HostObject graphics)

@@ -40,6 +40,12 @@ static HBITMAP WINAPI CountingCreateCompatibleBitmap(HDC dc, int width, int heig
     return Counted(CreateCompatibleBitmap(dc, width, height));
 }
 
+static HBITMAP WINAPI CountingCreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits,
+                                              HANDLE section, DWORD offset)
+{
+    return Counted(CreateDIBSection(dc, info, usage, bits, section, offset));
+}
+
 static BOOL WINAPI CountingDeleteObject(HGDIOBJ object)
 {
     BOOL ok = DeleteObject(object);
@@ -58,6 +64,7 @@ void InstallHooks(HMODULE plugin)
     PatchImport(plugin, "GDI32.dll", "CreateSolidBrush", (void *)CountingCreateSolidBrush);
     PatchImport(plugin, "GDI32.dll", "CreateRectRgn", (void *)CountingCreateRectRgn);
     PatchImport(plugin, "GDI32.dll", "CreateCompatibleBitmap", (void *)CountingCreateCompatibleBitmap);
+    PatchImport(plugin, "GDI32.dll", "CreateDIBSection", (void *)CountingCreateDIBSection);
     PatchImport(plugin, "GDI32.dll", "DeleteObject", (void *)CountingDeleteObject);
 }
 

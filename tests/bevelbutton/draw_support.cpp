@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 namespace bevel {
 
 using testkit::Image;
@@ -25,13 +27,20 @@ static void VLine(Image *img, int x, int y0, int y1, COLORREF c)
         Set(img, x, y, c);
 }
 
+// What LineTo paints from (x0, y0) to (x1, y1) on a row or a column: every
+// pixel but the last, in either direction.
+static void Segment(Image *img, int x0, int y0, int x1, int y1, COLORREF c)
+{
+    const int dx = x1 > x0 ? 1 : x1 < x0 ? -1 : 0, dy = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
+    for (int x = x0, y = y0; x != x1 || y != y1; x += dx, y += dy)
+        Set(img, x, y, c);
+}
+
+// Inverted once the rings pass the button's middle.
 RECT ClassicFace(int w, int h, const ClassicLook &look)
 {
-    RECT k = {1, 1, w - 1, h - 1};
-    if (look.enabled)
-        for (int i = 0; i <= look.bevel && k.right > k.left && k.bottom > k.top; i++)
-            InflateRect(&k, -1, -1);
-    return k;
+    const int inset = 1 + (look.enabled && look.bevel >= 0 ? (int)std::min<long long>(look.bevel + 1LL, w + h) : 0);
+    return RECT{inset, inset, w - inset, h - inset};
 }
 
 Image ClassicBackground(int w, int h, const ClassicLook &look)
@@ -50,19 +59,20 @@ Image ClassicBackground(int w, int h, const ClassicLook &look)
     if (look.enabled) {
         COLORREF light = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
         COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
-        for (int i = 0; i <= look.bevel && k.right > k.left && k.bottom > k.top; i++) {
+        // Every ring, also past the middle, where its rectangle is inverted
+        // and its lines cross the rings within (those past w + h touch
+        // nothing of the button).
+        for (long long i = 0; i <= look.bevel && i < w + h; i++) {
             int l = k.left, t = k.top, r = k.right, b = k.bottom;
-            // (l, b-1) up to (l, t), then across to (r, t): end points left out.
-            VLine(&img, l, t + 1, b - 1, light);
-            HLine(&img, l, r - 1, t, light);
-            // (l+1, b-1) across to (r-1, b-1), then up to (r-1, t).
-            HLine(&img, l + 1, r - 2, b - 1, dark);
-            VLine(&img, r - 1, t + 1, b - 1, dark);
+            Segment(&img, l, b - 1, l, t, light);
+            Segment(&img, l, t, r, t, light);
+            Segment(&img, l + 1, b - 1, r - 1, b - 1, dark);
+            Segment(&img, r - 1, b - 1, r - 1, t, dark);
             if (in) {
-                VLine(&img, l, t + 1, b, RGB(85, 85, 85));
-                HLine(&img, l, r - 1, t, RGB(85, 85, 85));
+                Segment(&img, l, b, l, t, RGB(85, 85, 85));
+                Segment(&img, l, t, r, t, RGB(85, 85, 85));
             }
-            InflateRect(&k, -1, -1);
+            k = RECT{l + 1, t + 1, r - 1, b - 1};
         }
     }
     COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
