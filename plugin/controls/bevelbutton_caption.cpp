@@ -128,29 +128,93 @@ void FreeBevelDrawing(BevelButtonData *data)
     }
 }
 
+// Drawings of a caption bigger than this are not looked at for their ink:
+// their reaches are taken as a bound instead.
+static const long long kMaxInkPixels = 1 << 20;
+
+// How far the caption's ink reaches past its cell, from the pixels DrawText
+// paints in the font selected in dc, white on black in a bitmap of our own
+// with room on every side. False when no bitmap could be had.
+static bool MeasureInk(HDC dc, const TEXTMETRICA &tm, const char *shown, int length, CaptionSize *size)
+{
+    RECT laid = {0, 0, 0, 0};
+    DrawTextA(dc, shown, length, &laid, DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT);
+    const long long room = (long long)tm.tmMaxCharWidth + tm.tmHeight;
+    const long long laidWidth = laid.right - laid.left > size->w ? laid.right - laid.left : size->w;
+    const long long width = laidWidth + 2 * room, height = size->h + 2 * room;
+    if (width <= 0 || height <= 0 || width * height > kMaxInkPixels)
+        return false;
+    BITMAPINFO bi;
+    memset(&bi, 0, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = (LONG)width;
+    bi.bmiHeader.biHeight = -(LONG)height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC scratch = bitmap ? CreateCompatibleDC(NULL) : NULL;
+    if (!scratch) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return false;
+    }
+    HGDIOBJ oldBitmap = SelectObject(scratch, bitmap);
+    HGDIOBJ oldFont = SelectObject(scratch, GetCurrentObject(dc, OBJ_FONT));
+    SetBkMode(scratch, TRANSPARENT);
+    SetTextColor(scratch, RGB(255, 255, 255));
+    RECT at = {(LONG)room, (LONG)room, (LONG)width, (LONG)height};
+    DrawTextA(scratch, shown, length, &at, DT_SINGLELINE | DT_NOCLIP);
+    GdiFlush();
+    long long left = width, top = height, right = 0, bottom = 0;
+    const uint32_t *pixels = static_cast<const uint32_t *>(bits);
+    for (long long y = 0; y < height; y++)
+        for (long long x = 0; x < width; x++)
+            if (pixels[y * width + x] & 0xFFFFFF) {
+                left = x < left ? x : left;
+                right = x + 1 > right ? x + 1 : right;
+                top = y < top ? y : top;
+                bottom = y + 1 > bottom ? y + 1 : bottom;
+            }
+    SelectObject(scratch, oldFont);
+    SelectObject(scratch, oldBitmap);
+    DeleteDC(scratch);
+    DeleteObject(bitmap);
+    // Ink drawn without smoothing (into a target of fewer colours) lies
+    // within what smoothing painted here.
+    size->reachLeft = size->reachUp = size->reachRight = size->reachDown = 0;
+    if (right > left) {
+        size->reachLeft = room - left > 0 ? room - left : 0;
+        size->reachUp = room - top > 0 ? room - top : 0;
+        size->reachRight = right - room - size->w > 0 ? right - room - size->w : 0;
+        size->reachDown = bottom - room - size->h > 0 ? bottom - room - size->h : 0;
+    }
+    return true;
+}
+
 // The caption's size as placed, and how far its ink may reach beyond it.
 static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
 {
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
     SIZE extent = {0, 0};
-    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 0, 0, (char)tm.tmBreakChar};
+    CaptionSize size = {0, tm.tmAscent + tm.tmDescent + tm.tmExternalLeading, 1, 1, 1, 1, (char)tm.tmBreakChar};
     if (char *stripped = AllocZeroed<char>(length + 1)) {
         int n = StripAmpersands(shown, length, stripped);
         GetTextExtentPoint32A(dc, stripped, n, &extent);
         free(stripped);
     }
     size.w = extent.cx;
-    // What DrawText lays out may be wider than the measure: a trailing "&"
-    // is shown as itself.
-    RECT laid = {0, 0, 0, 0};
-    DrawTextA(dc, shown, length, &laid, DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT);
-    const long long wider = laid.right - laid.left > size.w ? laid.right - laid.left - size.w : 0;
-    // Bearings, overhangs and a synthesised slant or boldening stay within
-    // the widest glyph and half the cell's height on either side; below the
-    // cell an underline takes two rows more.
-    size.reach = wider + tm.tmMaxCharWidth + tm.tmOverhang + size.h / 2;
-    size.reachDown = size.reach + 2;
+    if (length > 0 && !MeasureInk(dc, tm, shown, length, &size)) {
+        // Without a look at the ink: whatever DrawText lays out past the
+        // measure (a trailing "&"), then bearings, overhangs and a slant or
+        // boldening within the widest glyph and the cell's height.
+        RECT laid = {0, 0, 0, 0};
+        DrawTextA(dc, shown, length, &laid, DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT);
+        const long long wider = laid.right - laid.left > size.w ? laid.right - laid.left - size.w : 0;
+        size.reachLeft = size.reachUp = tm.tmMaxCharWidth + tm.tmOverhang + size.h;
+        size.reachRight = size.reachDown = wider + size.reachLeft;
+    }
     return size;
 }
 

@@ -12,15 +12,16 @@ const int kMeasuredTextBytes = 64;
 // resolution describe it alike; deleted with its last user.
 struct SharedFont;
 
-// The caption's size in the selected font, as placed: "&" marks dropped. The
-// ink may reach past it: by a first glyph's negative left bearing, a last
-// glyph's or the font's overhang, a synthesised slant or boldening, and a
-// trailing "&" that DrawText shows as itself. `reach` bounds all of that on
-// either side, so that a caption placed inside a rectangle by at least
-// `reach` (and `reachDown` below its cell) certainly paints nothing outside.
+// The caption's size in the selected font, as placed: "&" marks dropped.
+// Its ink may reach past that cell: by a first glyph's negative bearing, a
+// last glyph's or the font's overhang, a synthesised slant or boldening, a
+// trailing "&" that DrawText shows as itself, an underline. The reaches
+// bound all of that on each side (from the pixels DrawText painted when the
+// caption was measured), so that a caption placed inside a
+// rectangle by its reaches paints nothing outside it.
 struct CaptionSize {
     long long w, h;
-    long long reach, reachDown;
+    long long reachLeft, reachUp, reachRight, reachDown;
     char breakChar;      // the character justification widens
 };
 

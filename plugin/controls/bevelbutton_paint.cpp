@@ -180,7 +180,7 @@ static void FinishLayout(BevelLayout *L, const BevelButtonData *data, const Capt
     L->captionAt = PlaceCaption(data, *L);
     const int shift = L->pressed ? 1 : 0, emboss = L->enabled ? 0 : 1;
     const long long x = L->captionAt.x + shift, y = L->captionAt.y + shift;
-    L->captionInk = Box{x - caption.reach, y - caption.reach, x + caption.w + caption.reach + emboss,
+    L->captionInk = Box{x - caption.reachLeft, y - caption.reachUp, x + caption.w + caption.reachRight + emboss,
                         y + caption.h + caption.reachDown + emboss};
 }
 
@@ -336,12 +336,15 @@ static void PaintCaption(HDC dc, const BevelButtonData *data, const BevelLayout 
 }
 
 // Icon (when `withIcon`) and caption over it, clipped to the face. The clip
-// is left out only where nothing either paints can fall outside the face.
-// False when the clip could not be set, and so nothing was painted.
+// is left out only where nothing either paints can fall outside the face:
+// on a raster target drawn one unit to a pixel (where the caption's ink is
+// as measured), with caption and icon inside it. False when the clip could
+// not be set, and so nothing was painted.
 static bool PaintFaceContent(HDC dc, const BevelButtonData *data, const BevelLayout &L, bool withIcon)
 {
     const bool icon = withIcon && L.hasIcon;
-    const bool inFace = (L.length == 0 || Inside(L.captionInk, L.k)) && (!icon || Inside(L.iconBox, L.k));
+    const bool inFace = (L.length == 0 || Inside(L.captionInk, L.k)) && (!icon || Inside(L.iconBox, L.k)) &&
+                        PixelCacheStandsInFor(dc, kPaintsText);
     SavedClip clip = {NULL, 0, true};
     if (!inFace)
         clip = ClipTo(dc, L.k);
