@@ -94,9 +94,9 @@ static PixelEntry *Find(PixelCache *cache, const void *owner, int slot)
     return nullptr;
 }
 
-static void Release(PixelEntry *e)
+static void Release(const PixelCache *cache, PixelEntry *e)
 {
-    if (e->bitmap)
+    if (e->bitmap && e->bitmap != cache->strip)
         DeleteObject(e->bitmap);
     memset(e, 0, sizeof *e);
 }
@@ -113,7 +113,7 @@ static PixelEntry *Take(PixelCache *cache)
             oldest = e;
     }
     if (oldest)
-        Release(oldest);
+        Release(cache, oldest);
     return oldest;
 }
 
@@ -131,16 +131,23 @@ static HBITMAP NewBitmap(int width, int height)
     return CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
 }
 
-// The entry for (owner, slot) with a bitmap of the size asked for, or null.
+// The entry for (owner, slot) with a bitmap of the size asked for, or null:
+// a place in the strip, which is made on first use and stays selected in
+// the cache's DC, or a bitmap of the entry's own.
 static PixelEntry *EntryFor(PixelCache *cache, const void *owner, int slot, int width, int height)
 {
     PixelEntry *e = Find(cache, owner, slot);
     if (e && (e->width != width || e->height != height))
-        Release(e);
+        Release(cache, e);
     else if (e)
         return e;
+    if (cache->width && !cache->strip) {
+        if ((cache->strip = NewBitmap(cache->width * cache->capacity, cache->height)) == NULL)
+            return nullptr;
+        cache->stripOld = SelectObject(cache->dc, cache->strip);
+    }
     e = Take(cache);
-    if (!e || (e->bitmap = NewBitmap(width, height)) == NULL)
+    if (!e || (e->bitmap = cache->strip ? cache->strip : NewBitmap(width, height)) == NULL)
         return nullptr;
     e->owner = owner;
     e->slot = slot;
@@ -160,13 +167,14 @@ void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, 
 {
     uint32_t full[kPixelKeyWords] = {};
     COLORREF pen = 0;
-    if (keyWords > kPixelKeyWords || !Fits(at) || !PixelCacheStandsInFor(target, flags) ||
+    const int width = at.right - at.left, height = at.bottom - at.top;
+    if (keyWords > kPixelKeyWords || !Fits(at) || (cache->width && (width != cache->width || height != cache->height)) ||
+        !PixelCacheStandsInFor(target, flags) ||
         ((flags & kPaintsWithTargetPen) && !PlainPenColour(target, &pen))) {
         paint(target, context);
         return;
     }
     memcpy(full, key, keyWords * sizeof *key);
-    const int width = at.right - at.left, height = at.bottom - at.top;
     PixelEntry *e = Find(cache, owner, slot);
     const bool hit = e && e->valid && e->width == width && e->height == height &&
                      e->pen == pen && memcmp(e->key, full, sizeof e->key) == 0;
@@ -180,11 +188,12 @@ void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, 
         }
         e->valid = false;
     }
-    HGDIOBJ oldBitmap = SelectObject(cache->dc, e->bitmap);
+    const int x = cache->strip ? (int)(e - cache->entries) * width : 0;
+    HGDIOBJ oldBitmap = cache->strip ? NULL : SelectObject(cache->dc, e->bitmap);
     if (!hit) {
         HGDIOBJ oldPen = SelectObject(cache->dc, GetStockObject(DC_PEN));
         SetDCPenColor(cache->dc, pen);
-        SetWindowOrgEx(cache->dc, at.left, at.top, NULL);
+        SetWindowOrgEx(cache->dc, at.left - x, at.top, NULL);
         e->valid = paint(cache->dc, context);
         SetWindowOrgEx(cache->dc, 0, 0, NULL);
         SelectObject(cache->dc, oldPen);
@@ -192,23 +201,30 @@ void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, 
         e->pen = pen;
     }
     e->lastShown = ++cache->clock;
-    BitBlt(target, at.left, at.top, width, height, cache->dc, 0, 0, SRCCOPY);
-    SelectObject(cache->dc, oldBitmap);
+    BitBlt(target, at.left, at.top, width, height, cache->dc, x, 0, SRCCOPY);
+    if (!cache->strip)
+        SelectObject(cache->dc, oldBitmap);
 }
 
 void PixelCacheForgetOwner(PixelCache *cache, const void *owner)
 {
     for (int i = 0; i < cache->capacity; i++)
         if (cache->entries[i].bitmap && cache->entries[i].owner == owner)
-            Release(&cache->entries[i]);
+            Release(cache, &cache->entries[i]);
 }
 
 void PixelCacheFree(PixelCache *cache)
 {
     for (int i = 0; i < cache->capacity; i++)
-        Release(&cache->entries[i]);
+        Release(cache, &cache->entries[i]);
+    if (cache->strip) {
+        SelectObject(cache->dc, cache->stripOld);
+        DeleteObject(cache->strip);
+    }
     if (cache->dc)
         DeleteDC(cache->dc);
     cache->dc = NULL;
+    cache->strip = NULL;
+    cache->stripOld = NULL;
     cache->clock = 0;
 }

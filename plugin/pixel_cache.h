@@ -5,10 +5,11 @@
 // A cache belongs to one control class. It holds a bounded number of
 // entries, each one drawing of an owner (an instance, or null for looks the
 // whole class shares) in a slot of that owner (a look, an animation frame),
-// in a 32-bit bitmap of its own. The cache has one memory DC, made when a
-// drawing is first kept; an entry's bitmap is selected into it only while
-// the drawing is made or shown. When every entry is taken, the one shown
-// least recently makes room.
+// in 32 bits per pixel. The cache has one memory DC, made when a drawing is
+// first kept. Looks of a fixed size share one strip, side by side, selected
+// in that DC while the class lives; drawings of any size (an instance's)
+// each have a bitmap, selected only while the drawing is made or shown.
+// When every entry is taken, the one shown least recently makes room.
 //
 // What a drawing depends on is its key: a small struct of 32-bit words
 // beside each painter, listing exactly what that painter reads. The kept
@@ -27,7 +28,7 @@ const int kPixelKeyWords = 12;
 struct PixelEntry {
     const void *owner;
     int slot;
-    HBITMAP bitmap;              // width x height, 32 bits per pixel; null: free
+    HBITMAP bitmap;              // its own, or the cache's strip; null: free
     int width, height;
     uint32_t lastShown;          // the cache's clock when last shown
     bool valid;                  // holds the drawing `key` describes
@@ -38,7 +39,10 @@ struct PixelEntry {
 struct PixelCache {
     PixelEntry *entries;
     int capacity;
-    HDC dc;                      // no bitmap selected between draws
+    int width, height;           // of every drawing, kept in the strip; 0: any size
+    HDC dc;
+    HBITMAP strip;               // capacity drawings side by side, once made
+    HGDIOBJ stripOld;
     uint32_t clock;
 };
 
@@ -59,8 +63,9 @@ enum PixelDrawFlags {
 // Draws `paint` over `at` in `target`: the entry of (owner, slot) shown when
 // it holds the drawing `key` describes and the target is one its pixels can
 // stand in for; else the drawing is painted into the entry and shown; else
-// (a target the pixels cannot equal, a drawing too big to keep, no memory
-// DC or bitmap to be had) painted straight into the target. `keyWords` of
+// (a target the pixels cannot equal, a drawing too big to keep or not of the
+// strip's size, no memory DC or bitmap to be had) painted straight into the
+// target. `keyWords` of
 // `key` are compared; a key of fewer words is taken as zero-filled.
 void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, const RECT &at,
                     const uint32_t *key, int keyWords, unsigned flags, PixelPainter paint, const void *context);

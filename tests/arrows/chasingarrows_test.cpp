@@ -250,7 +250,7 @@ TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
         }));
         host.Destroy(c);
     }));
-    EXPECT_EQ(8, g_gdiCounts.created) << "one bitmap per frame kept; the DC's own pen and brush draw";
+    EXPECT_EQ(1, g_gdiCounts.created) << "one bitmap holding the eight frames; the DC's own pen and brush draw";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

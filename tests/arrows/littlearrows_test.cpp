@@ -369,8 +369,9 @@ TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
         EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) { drawLook(c, i); }));
         host.Destroy(c);
     }));
-    EXPECT_EQ(6, g_gdiCounts.created)
-        << "one bitmap per look kept (no part, up or down held; enabled and disabled); the DC's own pen and brush draw";
+    EXPECT_EQ(1, g_gdiCounts.created)
+        << "one bitmap holding the six looks (no part, up or down held; enabled and disabled); the DC's own pen and "
+           "brush draw";
     EXPECT_EQ(g_gdiCounts.created, g_gdiCounts.deleted);
     EXPECT_EQ("", Problems());
 }

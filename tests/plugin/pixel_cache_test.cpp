@@ -35,7 +35,7 @@ const RECT kAt = {5, 5, 25, 15};
 
 struct Cache {
     PixelEntry entries[4] = {};
-    PixelCache cache = {entries, 4, NULL, 0};
+    PixelCache cache = {entries, 4, 0, 0, NULL, NULL, NULL, 0};
     ~Cache() { PixelCacheFree(&cache); }
     void Draw(HDC target, Painting *p, const uint32_t *key, int words, const void *owner = nullptr, int slot = 0,
               const RECT &at = kAt)
@@ -298,4 +298,33 @@ TEST(PixelCache, TextSpacedOutByCharacterExtraOrJustificationIsSeen)
     SetTextJustification(target.Dc(), 0, 0);
     EXPECT_FALSE(SpacesText(target.Dc()));
     SelectObject(target.Dc(), old);
+}
+
+// Looks of one size share a strip: each slot shows its own drawing, and a
+// drawing of another size is drawn straight.
+TEST(PixelCache, LooksOfAFixedSizeShareOneStripAndKeepTheirOwnPixels)
+{
+    PixelEntry entries[3] = {};
+    PixelCache cache = {entries, 3, 20, 10, NULL, NULL, NULL, 0};
+    testkit::Dib target(40, 30);
+    Painting p[3];
+    const uint32_t key[1] = {5};
+    for (int slot = 0; slot < 3; slot++) {
+        p[slot].bar = 7 + 5 * slot;
+        PixelCacheDraw(&cache, nullptr, slot, target.Dc(), kAt, key, 1, 0, Paint, &p[slot]);
+    }
+    for (int slot : {1, 2, 0}) {
+        SCOPED_TRACE(slot);
+        PixelCacheDraw(&cache, nullptr, slot, target.Dc(), kAt, key, 1, 0, Paint, &p[slot]);
+        EXPECT_EQ(1, p[slot].paints);
+        testkit::Dib direct(40, 30);
+        Painting again = p[slot];
+        Paint(direct.Dc(), &again);
+        EXPECT_EQ(direct.Read().pixels, target.Read().pixels);
+    }
+    Painting other;
+    PixelCacheDraw(&cache, nullptr, 0, target.Dc(), RECT{5, 5, 26, 15}, key, 1, 0, Paint, &other);
+    EXPECT_EQ(target.Dc(), other.lastDc) << "not the strip's size";
+    PixelCacheFree(&cache);
+    EXPECT_EQ(NULL, cache.strip);
 }
