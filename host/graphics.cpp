@@ -5,12 +5,14 @@
 
 #include <string>
 
-HostObject HostState::NewGraphics(HostControl *c)
+HostObject HostState::NewGraphics(HostControl *c, HDC dc)
 {
     HostObjectRec *g = NewObject(kGraphics);
     g->control = c;
     g->locks = 1;
-    HDC dc = c->canvas.dc;
+    if (!dc)
+        dc = c->canvas.dc;
+    g->dc = dc;
     g->pen = GetCurrentObject(dc, OBJ_PEN);
     g->brush = GetCurrentObject(dc, OBJ_BRUSH);
     g->font = GetCurrentObject(dc, OBJ_FONT);
@@ -37,7 +39,7 @@ void HostState::ReleaseGraphics(HostObjectRec *g)
         return;
     g->control = nullptr;
     host.outstandingGraphics--;
-    HDC dc = c->canvas.dc;
+    HDC dc = g->dc;
     std::string name = c->cls->definition->name;
     if (GetCurrentObject(dc, OBJ_PEN) != g->pen)
         Error(name + ": drawing left another pen selected");
@@ -72,11 +74,11 @@ void StandInHost::Fill(HostControl *c, COLORREF colour)
             c->canvas.bits[i] = pixel;
 }
 
-bool HostState::CallDraw(HostControl *c, DrawProc proc)
+bool HostState::CallDraw(HostControl *c, DrawProc proc, HDC dc)
 {
     if (!proc)
         return false;
-    HostObject g = NewGraphics(c);
+    HostObject g = NewGraphics(c, dc);
     HostObjectRec *o = FindObject(g);
     o->baseline = 1;   // the host's own graphics: the plug-in only borrows it
     proc(c->instance, g);
@@ -99,6 +101,12 @@ bool StandInHost::DrawInto(HostControl *c)
 {
     ControlBehaviour *b = c->cls->definition->behaviour;
     return b && state_->CallDraw(c, b->OnDrawInto);
+}
+
+bool StandInHost::DrawIntoDC(HostControl *c, HDC target)
+{
+    ControlBehaviour *b = c->cls->definition->behaviour;
+    return target && b && state_->CallDraw(c, b->OnDrawInto, target);
 }
 
 COLORREF StandInHost::Pixel(HostControl *c, int x, int y)

@@ -153,6 +153,14 @@ public:
     // false when the slot is empty.
     bool Redraw(HostControl *c);
     bool DrawInto(HostControl *c);
+    // OnDrawInto with a graphics whose DC ("REALGraphicsDC") is `target`, any
+    // DC the test made: a bitmap of any format, a printer's or a metafile's.
+    // The control draws at its bounds, in window coordinates as always: the
+    // test places the drawing in the target with the target's window or
+    // viewport origin, or by moving the control. The same checks as for the
+    // canvas (the target's state left as found, the graphics' locks); the
+    // target's state is restored afterwards. False when the slot is empty.
+    bool DrawIntoDC(HostControl *c, HDC target);
     // A pixel of the canvas at window coordinates; CLR_INVALID outside.
     COLORREF Pixel(HostControl *c, int x, int y);
     // A graphics over the control's canvas, as REALGetControlGraphics hands

@@ -35,8 +35,10 @@ struct HostObjectRec {
     HDC pictureDC = NULL;
     HGDIOBJ pictureOld = NULL;
     int width = 0, height = 0;
-    // graphics
+    // graphics: the control it draws and the DC it draws into (the
+    // control's canvas, or a target a test handed over)
     HostControl *control = nullptr;
+    HDC dc = NULL;
     int savedDC = 0;
     HGDIOBJ pen = NULL, brush = NULL, font = NULL, bitmapInDC = NULL;
     bool hadClip = false;
@@ -90,9 +92,10 @@ struct HostState {
     HostControl *DeliverEvent(int slot, HostInstance instance, int x, int y, bool hasXY, bool *result);
 
     // graphics.cpp
-    HostObject NewGraphics(HostControl *c);
+    // `dc` null: the control's canvas.
+    HostObject NewGraphics(HostControl *c, HDC dc = NULL);
     void ReleaseGraphics(HostObjectRec *g);
-    bool CallDraw(HostControl *c, DrawProc proc);
+    bool CallDraw(HostControl *c, DrawProc proc, HDC dc = NULL);
 
     // instances.cpp
     HMODULE library = NULL;

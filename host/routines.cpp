@@ -94,7 +94,11 @@ static HDC PLUGIN_CALL GraphicsDC(HostObject graphics)
         Host().Error("REALGraphicsDC: not a graphics object");
         return NULL;
     }
-    return o->control->canvas.dc;
+    if (!o->control) {
+        Host().Error("REALGraphicsDC: the graphics was already released");
+        return NULL;
+    }
+    return o->dc;
 }
 
 static HWND PLUGIN_CALL GetControlHandle(HostInstance instance)

@@ -286,6 +286,16 @@ std::string Differences(const Image &got, const Image &want, const std::string &
     return std::to_string(c.changed) + " pixels differ:" + c.first;
 }
 
+int DifferingPixels(const Image &got, const Image &want)
+{
+    if (got.width != want.width || got.height != want.height || got.pixels.size() != want.pixels.size())
+        return -1;
+    int changed = 0;
+    for (size_t i = 0; i < got.pixels.size(); i++)
+        changed += got.pixels[i] != want.pixels[i];
+    return changed;
+}
+
 ::testing::AssertionResult MatchesReference(const Image &image, const std::wstring &name,
                                             const std::vector<Region> &regions)
 {

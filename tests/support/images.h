@@ -64,6 +64,9 @@ std::wstring ArtifactPath(const std::wstring &name);
 // the first few. On a difference the artifacts folder gets <name>-got.png,
 // <name>-want.png and <name>-diff.png (changed pixels red on a faded copy).
 std::string Differences(const Image &got, const Image &want, const std::string &name, const RECT *only = nullptr);
+// How many pixels differ, without artifacts; -1 when the sizes differ. For
+// tests comparing many pictures, which call Differences for the few they show.
+int DifferingPixels(const Image &got, const Image &want);
 
 // A named part of a picture, so that a difference can say which state changed.
 struct Region {

@@ -1,6 +1,6 @@
 // Every look the controls distinguish. A look sets properties and drives the
 // mouse through the host exactly as a program and its user would.
-#include "sheet.h"
+#include "looks.h"
 
 namespace {
 

@@ -2,20 +2,11 @@
 // the real pavo100.dll through the stand-in host.
 #pragma once
 #include "host.h"
+#include "looks.h"
 #include "testkit.h"
 
 #include <string>
 #include <vector>
-
-struct Look {
-    const char *className;
-    const char *label;       // names the state shown
-    int width, height;       // control size; -1 for the class's default
-    void (*setUp)(StandInHost &host, HostControl *c);
-};
-
-extern const Look kLooks[];
-extern const int kLookCount;
 
 struct Sheet {
     testkit::Image image;
