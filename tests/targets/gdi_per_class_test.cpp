@@ -90,6 +90,73 @@ TEST_P(KAVO_GDI_SUITE, FiveHundredLiveInstancesHoldAHandfulOfGdiObjectsAndNoneOn
     EXPECT_EQ("", Problems());
 }
 
+#if KAVO_TARGETS_CLASSIC
+int g_refusedMemoryDcs;
+
+HDC WINAPI RefuseMemoryDc(HDC)
+{
+    g_refusedMemoryDcs++;
+    return NULL;
+}
+
+// More BevelButtons than the class keeps drawings for, each with a caption
+// of its own: a button whose kept look made room for later ones draws as it
+// did, never another button's look, equal to its drawing with nothing kept.
+class KeptLooksBound : public ShippedHost {
+protected:
+    static const int kButtons = 100;
+
+    HostControl *Button(int i)
+    {
+        HostControl *c = host.Create("BevelButton", 10, 10, 64, 26);
+        if (c)
+            host.SetObject(c, "Caption", host.NewString(("No " + std::to_string(i)).c_str()));
+        return c;
+    }
+
+    testkit::Image Drawn(HostControl *c)
+    {
+        host.Fill(c, RGB(255, 0, 255));
+        host.Redraw(c);
+        return hostkit::CanvasImage(c);
+    }
+};
+
+TEST_F(KeptLooksBound, ButtonsPastTheBoundDrawAsTheyDoWithNothingKept)
+{
+    // Straight: no memory DC for the plug-in, so nothing is kept.
+    std::vector<testkit::Image> straight;
+    void *real = testkit::PatchImport(host.Module(), "GDI32.dll", "CreateCompatibleDC", (void *)RefuseMemoryDc);
+    ASSERT_TRUE(real);
+    for (int i = 0; i < kButtons; i++) {
+        HostControl *c = Button(i);
+        ASSERT_TRUE(c);
+        straight.push_back(Drawn(c));
+        host.Destroy(c);
+    }
+    testkit::PatchImport(host.Module(), "GDI32.dll", "CreateCompatibleDC", real);
+    ASSERT_GT(g_refusedMemoryDcs, 0) << "the plug-in never asked for a memory DC";
+
+    std::vector<HostControl *> buttons;
+    for (int i = 0; i < kButtons; i++) {
+        buttons.push_back(Button(i));
+        ASSERT_TRUE(buttons.back());
+        Drawn(buttons.back());
+    }
+    // The first ones made room long ago; each is drawn twice, once from the
+    // look it keeps again.
+    for (int i : {0, 1, 2, 50, 98, 99, 0, 1, 63, 64, 65}) {
+        for (int pass = 0; pass < 2; pass++) {
+            const std::string name = "button " + std::to_string(i) + (pass ? ", drawn again" : "");
+            EXPECT_EQ("", testkit::Differences(Drawn(buttons[i]), straight[i], "kept-looks-bound")) << name;
+        }
+    }
+    for (HostControl *c : buttons)
+        host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(EachClass, KAVO_GDI_SUITE,
                          testing::Values("BevelButton", "ChasingArrows", "LittleArrows", "Placard", "Separator",
                                          "PopupArrow", "DisclosureTriangle", "ImageWell"),
