@@ -24,6 +24,7 @@ struct Row {
     int width, height;
     UINT frameType, frameState;   // the system drawing it is set beside
     const char *system;
+    bool kept;                    // keeps its classic look as pixels: timed also with nothing kept
 };
 
 const double kClassicGoal = 1.0;   // goal 2
@@ -77,11 +78,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const Row rows[] = {
-        {"PopupArrow", "redraw", 10, 10, DFC_MENU, DFCS_MENUARROW, "DFC_MENU menu arrow"},
-        {"DisclosureTriangle", "redraw", 12, 12, DFC_SCROLL, DFCS_SCROLLRIGHT, "DFC_SCROLL right"},
-        {"LittleArrows", "redraw", 13, 23, DFC_SCROLL, DFCS_SCROLLCOMBOBOX, "DFC_SCROLL combo box"},
-        {"ChasingArrows", "redraw", 16, 16, DFC_BUTTON, DFCS_BUTTONPUSH, "DFC_BUTTON push"},
-        {"ChasingArrows", "idle step", 16, 16, DFC_BUTTON, DFCS_BUTTONPUSH, "DFC_BUTTON push"},
+        {"PopupArrow", "redraw", 10, 10, DFC_MENU, DFCS_MENUARROW, "DFC_MENU menu arrow", false},
+        {"DisclosureTriangle", "redraw", 12, 12, DFC_SCROLL, DFCS_SCROLLRIGHT, "DFC_SCROLL right", false},
+        {"LittleArrows", "redraw", 13, 23, DFC_SCROLL, DFCS_SCROLLCOMBOBOX, "DFC_SCROLL combo box", true},
+        {"ChasingArrows", "redraw", 16, 16, DFC_BUTTON, DFCS_BUTTONPUSH, "DFC_BUTTON push", true},
+        {"ChasingArrows", "idle step", 16, 16, DFC_BUTTON, DFCS_BUTTONPUSH, "DFC_BUTTON push", true},
     };
     printf("%-20s %-10s %6s %12s %12s %7s  %s\n", "control", "call", "size", "control us", "system us", "ratio",
            "system drawing");
@@ -148,6 +149,26 @@ int main(int argc, char **argv)
         }
         host.ReleaseGraphics(graphics);
         host.Destroy(c);
+        if (r.kept) {
+            // The same with nothing kept: the class's pixels went with its
+            // last instance, and the next one cannot keep any.
+            testkit::NothingKept nothingKept(host.Module());
+            c = host.Create(r.control, 20, 20, r.width, r.height);
+            graphics = host.NewGraphics(c);
+            dc = c->canvas.dc;
+            const testkit::SideBySide straight = testkit::MedianSideBySide(
+                [&] {
+                    if (idle)
+                        b->OnIdle(c->instance);
+                    else
+                        b->OnRedraw(c->instance, graphics);
+                },
+                [&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+            printf("%-20s %-10s %7s %12.3f %12.3f %7.2f  (the same with nothing kept as pixels)\n", "", "straight", "",
+                   straight.first, straight.second, straight.Ratio());
+            host.ReleaseGraphics(graphics);
+            host.Destroy(c);
+        }
     }
     printf("goal 2 (classic arrows and the idle step at most %.1fx DrawFrameControl): %s\n", kClassicGoal,
            allWithinGoal ? "met" : "not met");

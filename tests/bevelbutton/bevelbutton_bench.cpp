@@ -35,14 +35,18 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         printf("pavo100.dll not found\n");
         return false;
     }
-    HostControl *c = host.Create("BevelButton", 20, 20, 80, 24);
     HostString caption = host.NewString("&Save");
-    host.SetObject(c, "Caption", caption);
     HostObject icon = host.NewPicture(16, 16, RGB(0, 0, 255));
-    host.SetObject(c, "Icon", icon);
-    host.SetInteger(c, "IconAlign", 2);
-    host.SetInteger(c, "IconDX", 3);
-    host.SetInteger(c, "Bevel", 2);
+    auto makeButton = [&] {
+        HostControl *made = host.Create("BevelButton", 20, 20, 80, 24);
+        host.SetObject(made, "Caption", caption);
+        host.SetObject(made, "Icon", icon);
+        host.SetInteger(made, "IconAlign", 2);
+        host.SetInteger(made, "IconDX", 3);
+        host.SetInteger(made, "Bevel", 2);
+        return made;
+    };
+    HostControl *c = makeButton();
     char *data = c->block + c->cls->definition->dataOffset;
     uint8_t *pressed = reinterpret_cast<uint8_t *>(data + 112);
     ControlBehaviour *b = c->cls->definition->behaviour;
@@ -141,6 +145,21 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
                                                                  [&] { systemDrawing(kToolbarNormal); });
     printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, without the icon the host draws)\n", look, "no icon",
            noIcon.first, noIcon.second, noIcon.Ratio());
+    if (!themed) {
+        // The same raised button with nothing kept as pixels: the class's
+        // looks went with its last instance, and the next cannot keep any.
+        host.ReleaseGraphics(graphics);
+        host.Destroy(c);
+        testkit::NothingKept nothingKept(host.Module());
+        c = makeButton();
+        b = c->cls->definition->behaviour;
+        graphics = host.NewGraphics(c);
+        dc = c->canvas.dc;
+        const testkit::SideBySide straight = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
+                                                                       [&] { systemDrawing(kToolbarNormal); });
+        printf("%-8s %-8s %12.3f %12.3f %7.2f  (raised, with nothing kept as pixels)\n", look, "straight",
+               straight.first, straight.second, straight.Ratio());
+    }
     if (toolbar)
         CloseThemeData(toolbar);
     host.ReleaseGraphics(graphics);

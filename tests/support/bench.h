@@ -1,5 +1,6 @@
 // Timing for the benchmark programs: medians, never pass/fail.
 #pragma once
+#include "modules.h"
 #include <windows.h>
 
 #include <algorithm>
@@ -86,5 +87,29 @@ inline bool RunXpTwin(const wchar_t *exeName, const wchar_t *argument)
     CloseHandle(pi.hProcess);
     return code == 0;
 }
+
+// For its scope the plug-in `module` gets no memory DC: what it would keep
+// as pixels between redraws it draws straight each time, so that a benchmark
+// can show what keeping them saves. Make the controls to time inside it,
+// after the class's last instance (and with it what the class kept) is gone.
+class NothingKept {
+public:
+    explicit NothingKept(HMODULE module)
+        : module_(module), real_(PatchImport(module, "GDI32.dll", "CreateCompatibleDC", (void *)Refuse))
+    {
+    }
+    ~NothingKept()
+    {
+        if (real_)
+            PatchImport(module_, "GDI32.dll", "CreateCompatibleDC", real_);
+    }
+    NothingKept(const NothingKept &) = delete;
+    NothingKept &operator=(const NothingKept &) = delete;
+
+private:
+    static HDC WINAPI Refuse(HDC) { return NULL; }
+    HMODULE module_;
+    void *real_;
+};
 
 }  // namespace testkit
