@@ -1,5 +1,8 @@
 #include "draw_support.h"
 
+#include "modules.h"
+#include "shipped_host.h"
+
 #include <string.h>
 
 namespace bevel {
@@ -34,6 +37,66 @@ RECT ClassicFace(int w, int h, const ClassicLook &look)
     return k;
 }
 
+// The image in a DIB section and back, so that GDI can paint on it.
+struct DibCanvas {
+    testkit::Dib dib;
+    HDC dc;
+    Image *image;
+    explicit DibCanvas(Image *img) : dib(img->width, img->height), dc(dib.Dc()), image(img)
+    {
+        memcpy(dib.Bits(), img->pixels.data(), img->pixels.size() * 4);
+    }
+    ~DibCanvas() { *image = dib.Read(); }
+};
+
+static void Line3(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1, int x2, int y2)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, NULL);
+    LineTo(dc, x1, y1);
+    LineTo(dc, x2, y2);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// Whether the pixels a line from (x0, y0) to (x1, y1) paints (the last left
+// out) lie inside w x h; a line of no length paints none.
+static bool LineInside(int x0, int y0, int x1, int y1, int w, int h)
+{
+    if (x0 == x1 && y0 == y1)
+        return true;
+    const int lastX = x1 - (x1 > x0) + (x1 < x0), lastY = y1 - (y1 > y0) + (y1 < y0);
+    return x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && lastX >= 0 && lastY >= 0 && lastX < w && lastY < h;
+}
+
+// The rings from `first` on, once the face has no pixels left: each drawn by
+// the same line rules on the rectangle inset once more per ring (now empty
+// or inverted), so that its lines cross the rings already there, as long as
+// all a ring paints falls inside the button; the first ring that would reach
+// outside it, and every one after (each reaches further), is left out.
+static void PaintCollapsedRings(Image *img, RECT k, int first, const ClassicLook &look)
+{
+    DibCanvas canvas(img);
+    const int w = img->width, h = img->height;
+    const bool in = look.pressed || look.value;
+    const COLORREF light = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
+    for (int i = first; i <= look.bevel; i++) {
+        const int l = k.left, t = k.top, r = k.right, b = k.bottom;
+        const bool inside = LineInside(l, b - 1, l, t, w, h) && LineInside(l, t, r, t, w, h) &&
+                            LineInside(l + 1, b - 1, r - 1, b - 1, w, h) && LineInside(r - 1, b - 1, r - 1, t, w, h) &&
+                            (!in || LineInside(l, b, l, t, w, h));
+        if (!inside)
+            break;
+        Line3(canvas.dc, light, l, b - 1, l, t, r, t);
+        Line3(canvas.dc, dark, l + 1, b - 1, r - 1, b - 1, r - 1, t);
+        if (in)
+            Line3(canvas.dc, RGB(85, 85, 85), l, b, l, t, r, t);
+        InflateRect(&k, -1, -1);
+    }
+}
+
 Image ClassicBackground(int w, int h, const ClassicLook &look)
 {
     Image img;
@@ -47,6 +110,7 @@ Image ClassicBackground(int w, int h, const ClassicLook &look)
     VLine(&img, 0, 0, h - 1, frame);
     VLine(&img, w - 1, 0, h - 1, frame);
     RECT k = {1, 1, w - 1, h - 1};
+    int ringsDrawn = 0;
     if (look.enabled) {
         COLORREF light = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
         COLORREF dark = GetSysColor(in ? COLOR_BTNFACE : COLOR_BTNSHADOW);
@@ -63,8 +127,11 @@ Image ClassicBackground(int w, int h, const ClassicLook &look)
                 HLine(&img, l, r - 1, t, RGB(85, 85, 85));
             }
             InflateRect(&k, -1, -1);
+            ringsDrawn++;
         }
     }
+    if (look.enabled && look.bevel >= 0 && ringsDrawn <= look.bevel)
+        PaintCollapsedRings(&img, k, ringsDrawn, look);
     COLORREF fill = GetSysColor(in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
     for (int y = k.top; y < k.bottom; y++)
         HLine(&img, k.left, k.right - 1, y, fill);
@@ -91,18 +158,6 @@ SIZE CaptionSize(const FontSpec &f, const char *stripped)
     DeleteDC(dc);
     return s;
 }
-
-// The image in a DIB section and back, so that GDI can paint on it.
-struct DibCanvas {
-    testkit::Dib dib;
-    HDC dc;
-    Image *image;
-    explicit DibCanvas(Image *img) : dib(img->width, img->height), dc(dib.Dc()), image(img)
-    {
-        memcpy(dib.Bits(), img->pixels.data(), img->pixels.size() * 4);
-    }
-    ~DibCanvas() { *image = dib.Read(); }
-};
 
 void PaintOverlay(Image *image, const Overlay &o)
 {
@@ -143,6 +198,92 @@ void PaintTriangle(Image *image, POINT a, POINT b, POINT c)
     HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
     Polygon(canvas.dc, p, 3);
     SelectObject(canvas.dc, old);
+}
+
+static HDC WINAPI NoCompatibleDc(HDC)
+{
+    return NULL;
+}
+
+StraightDrawing::StraightDrawing(HMODULE plugin) : plugin_(plugin)
+{
+    real_ = testkit::PatchImport(plugin, "GDI32.dll", "CreateCompatibleDC", (void *)NoCompatibleDc);
+    EXPECT_NE(nullptr, real_) << "the plug-in imports CreateCompatibleDC";
+}
+
+StraightDrawing::~StraightDrawing()
+{
+    if (real_)
+        testkit::PatchImport(plugin_, "GDI32.dll", "CreateCompatibleDC", real_);
+}
+
+ButtonSetup SetInt(const char *property, int32_t value)
+{
+    return [=](StandInHost &h, HostControl *c) { EXPECT_TRUE(h.SetInteger(c, property, value)) << property; };
+}
+
+ButtonSetup SetFlag(const char *property, bool value)
+{
+    return [=](StandInHost &h, HostControl *c) { EXPECT_TRUE(h.SetBoolean(c, property, value)) << property; };
+}
+
+ButtonSetup SetText(const char *property, const char *text)
+{
+    std::string copy = text;
+    return [=](StandInHost &h, HostControl *c) {
+        EXPECT_TRUE(h.SetObject(c, property, h.NewString(copy.c_str()))) << property;
+    };
+}
+
+ButtonSetup SetIcon(int width, int height, COLORREF colour)
+{
+    return [=](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", h.NewPicture(width, height, colour)); };
+}
+
+ButtonSetup NoIcon()
+{
+    return [](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", nullptr); };
+}
+
+Image DrawSetUpButton(StandInHost &host, int w, int h, const std::vector<ButtonSetup> &setup, bool enabled)
+{
+    HostControl *c = host.Create("BevelButton", 20, 30, w, h);
+    host.SetCanvasMargin(c, kFaceMargin);
+    for (const ButtonSetup &s : setup)
+        s(host, c);
+    host.SetEnabled(c, enabled);
+    host.Fill(c, kSentinel);
+    EXPECT_TRUE(host.Redraw(c));
+    host.Fill(c, kSentinel);
+    EXPECT_TRUE(host.Redraw(c));
+    Image img = hostkit::CanvasImage(c);
+    host.Destroy(c);
+    return img;
+}
+
+Image InMargin(const Image &control)
+{
+    Image img;
+    img.width = control.width + 2 * kFaceMargin;
+    img.height = control.height + 2 * kFaceMargin;
+    img.pixels.assign(img.width * img.height, Rgb(kSentinel));
+    for (int y = 0; y < control.height; y++)
+        for (int x = 0; x < control.width; x++)
+            img.pixels[(y + kFaceMargin) * img.width + x + kFaceMargin] = control.At(x, y);
+    return img;
+}
+
+std::string DifferencesOutsideFace(const Image &got, const Image &bare, RECT face, const std::string &name)
+{
+    if (got.width != bare.width || got.height != bare.height)
+        return Differences(got, bare, name);
+    Image masked = got;
+    OffsetRect(&face, kFaceMargin, kFaceMargin);
+    for (int y = face.top; y < face.bottom; y++)
+        for (int x = face.left; x < face.right; x++)
+            if (x >= 0 && y >= 0 && x < got.width && y < got.height)
+                masked.pixels[y * got.width + x] = bare.pixels[y * got.width + x];
+    return Differences(masked, bare, name);
 }
 
 }  // namespace bevel
