@@ -257,8 +257,10 @@ static void PaintRings(HDC dc, const BevelLayout &L, COLORREF light, COLORREF da
             const int l = (int)(L.r.left + 1 + i), t = (int)(L.r.top + 1 + i);
             const int rr = (int)(L.r.right - 1 - i), b = (int)(L.r.bottom - 1 - i);
             // The pushed-in accent covers every pixel of the ring's light
-            // edge (one more at the bottom), so that edge is only drawn raised.
-            if (!L.in)
+            // edge (one more at the bottom), so that edge is only drawn
+            // raised; but not on a ring turned upside down, whose light edge
+            // starts a row above the accent.
+            if (!L.in || b - 1 < t)
                 Line3(dc, pen, light, l, b - 1, l, t, rr, t);
             Line3(dc, pen, dark, l + 1, b - 1, rr - 1, b - 1, rr - 1, t);
             if (L.in)
@@ -314,7 +316,8 @@ static void PaintBackground(HostInstance instance, HDC dc, const BevelButtonData
     const COLORREF fill = GetSysColor(L.in ? COLOR_BTNSHADOW : COLOR_BTNFACE);
     FillRect(dc, &L.r, static_cast<HBRUSH>(GetStockObject(L.enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
     if (L.enabled)
-        PaintRings(dc, L, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(L.in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
+        PaintRings(dc, L, GetSysColor(L.in ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
+                   GetSysColor(L.in ? COLOR_BTNFACE : COLOR_BTNSHADOW));
     FillFace(dc, L.k, fill);
 }
 

@@ -376,4 +376,76 @@ TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
     EXPECT_EQ("", Problems());
 }
 
+// A held arrow moves its glyph in the disabled look too, and only in the
+// control where it is held: a disabled control with its up arrow held (by
+// the mouse, then disabled) and a disabled one with nothing held, drawn one
+// after the other in either order and again, each show their own look.
+TEST_F(LittleArrowsTest, EachDisabledControlShowsWhetherItsOwnArrowIsHeld)
+{
+    for (bool heldFirst : {true, false}) {
+        SCOPED_TRACE(heldFirst ? "the held one drawn first" : "the one with nothing held drawn first");
+        HostControl *held = Make(L, T), *idle = Make(L + 20, T);
+        ASSERT_TRUE(host.MouseDown(held, L + 6, T + 3));
+        host.SetEnabled(held, false);
+        host.SetEnabled(idle, false);
+        struct Drawn {
+            const char *name;
+            HostControl *c;
+            int left;
+            const Art *art;
+        };
+        const Drawn heldOne = {"held", held, L, &kDisabledUpHeld}, idleOne = {"nothing held", idle, L + 20, &kDisabled};
+        const Drawn order[] = {heldFirst ? heldOne : idleOne, heldFirst ? idleOne : heldOne,
+                               heldFirst ? heldOne : idleOne};
+        for (const Drawn &d : order) {
+            SCOPED_TRACE(d.name);
+            host.Fill(d.c, kUntouched);
+            ASSERT_TRUE(host.Redraw(d.c));
+            EXPECT_EQ("", CompareArt(host, d.c, d.left, T, *d.art));
+        }
+        host.MouseUp(held, L + 6, T + 3);
+        host.Destroy(held);
+        host.Destroy(idle);
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// The divider row between the two arrows (x = 1 to 11 of row 11) is the
+// host's pen alone: with the null pen in its DC those pixels keep what was
+// there before the draw; the frame's ends of that row are still drawn.
+TEST_F(LittleArrowsTest, WithTheNullPenTheDividerRowKeepsWhatWasThere)
+{
+    const struct {
+        const char *name;
+        int pressY;   // control-relative row pressed, or -1
+        bool enabled;
+        char frame;
+    } cases[] = {
+        {"normal", -1, true, 'K'},
+        {"up pressed", 3, true, 'K'},
+        {"down pressed", 15, true, 'K'},
+        {"disabled", -1, false, 'D'},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        HostControl *c = Make();
+        HGDIOBJ old = SelectObject(c->canvas.dc, GetStockObject(NULL_PEN));
+        if (k.pressY >= 0)
+            ASSERT_TRUE(host.MouseDown(c, L + 6, T + k.pressY));
+        host.SetEnabled(c, k.enabled);
+        for (int draw = 0; draw < 2; draw++) {
+            SCOPED_TRACE(draw ? "second draw" : "first draw");
+            host.Fill(c, kUntouched);
+            ASSERT_TRUE(host.Redraw(c));
+            EXPECT_EQ(std::string(1, k.frame) + "..........." + k.frame, ReadArt(host, c, L, T + 11, 13, 1)[0]);
+            EXPECT_EQ('F', ReadArt(host, c, L, T + 2, 13, 1)[0][3]) << "the arrows are drawn";
+        }
+        if (k.pressY >= 0)
+            host.MouseUp(c, L + 6, T + k.pressY);
+        SelectObject(c->canvas.dc, old);
+        host.Destroy(c);
+    }
+    EXPECT_EQ("", Problems());
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "draw_support.h"
 
+#include "modules.h"
+#include "shipped_host.h"
+
 #include <string.h>
 
 #include <algorithm>
@@ -42,6 +45,18 @@ RECT ClassicFace(int w, int h, const ClassicLook &look)
     const int inset = 1 + (look.enabled && look.bevel >= 0 ? (int)std::min<long long>(look.bevel + 1LL, w + h) : 0);
     return RECT{inset, inset, w - inset, h - inset};
 }
+
+// The image in a DIB section and back, so that GDI can paint on it.
+struct DibCanvas {
+    testkit::Dib dib;
+    HDC dc;
+    Image *image;
+    explicit DibCanvas(Image *img) : dib(img->width, img->height), dc(dib.Dc()), image(img)
+    {
+        memcpy(dib.Bits(), img->pixels.data(), img->pixels.size() * 4);
+    }
+    ~DibCanvas() { *image = dib.Read(); }
+};
 
 Image ClassicBackground(int w, int h, const ClassicLook &look)
 {
@@ -102,18 +117,6 @@ SIZE CaptionSize(const FontSpec &f, const char *stripped)
     return s;
 }
 
-// The image in a DIB section and back, so that GDI can paint on it.
-struct DibCanvas {
-    testkit::Dib dib;
-    HDC dc;
-    Image *image;
-    explicit DibCanvas(Image *img) : dib(img->width, img->height), dc(dib.Dc()), image(img)
-    {
-        memcpy(dib.Bits(), img->pixels.data(), img->pixels.size() * 4);
-    }
-    ~DibCanvas() { *image = dib.Read(); }
-};
-
 void PaintOverlay(Image *image, const Overlay &o)
 {
     DibCanvas canvas(image);
@@ -153,6 +156,92 @@ void PaintTriangle(Image *image, POINT a, POINT b, POINT c)
     HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
     Polygon(canvas.dc, p, 3);
     SelectObject(canvas.dc, old);
+}
+
+static HDC WINAPI NoCompatibleDc(HDC)
+{
+    return NULL;
+}
+
+StraightDrawing::StraightDrawing(HMODULE plugin) : plugin_(plugin)
+{
+    real_ = testkit::PatchImport(plugin, "GDI32.dll", "CreateCompatibleDC", (void *)NoCompatibleDc);
+    EXPECT_NE(nullptr, real_) << "the plug-in imports CreateCompatibleDC";
+}
+
+StraightDrawing::~StraightDrawing()
+{
+    if (real_)
+        testkit::PatchImport(plugin_, "GDI32.dll", "CreateCompatibleDC", real_);
+}
+
+ButtonSetup SetInt(const char *property, int32_t value)
+{
+    return [=](StandInHost &h, HostControl *c) { EXPECT_TRUE(h.SetInteger(c, property, value)) << property; };
+}
+
+ButtonSetup SetFlag(const char *property, bool value)
+{
+    return [=](StandInHost &h, HostControl *c) { EXPECT_TRUE(h.SetBoolean(c, property, value)) << property; };
+}
+
+ButtonSetup SetText(const char *property, const char *text)
+{
+    std::string copy = text;
+    return [=](StandInHost &h, HostControl *c) {
+        EXPECT_TRUE(h.SetObject(c, property, h.NewString(copy.c_str()))) << property;
+    };
+}
+
+ButtonSetup SetIcon(int width, int height, COLORREF colour)
+{
+    return [=](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", h.NewPicture(width, height, colour)); };
+}
+
+ButtonSetup NoIcon()
+{
+    return [](StandInHost &h, HostControl *c) { h.SetObject(c, "Icon", nullptr); };
+}
+
+Image DrawSetUpButton(StandInHost &host, int w, int h, const std::vector<ButtonSetup> &setup, bool enabled)
+{
+    HostControl *c = host.Create("BevelButton", 20, 30, w, h);
+    host.SetCanvasMargin(c, kFaceMargin);
+    for (const ButtonSetup &s : setup)
+        s(host, c);
+    host.SetEnabled(c, enabled);
+    host.Fill(c, kSentinel);
+    EXPECT_TRUE(host.Redraw(c));
+    host.Fill(c, kSentinel);
+    EXPECT_TRUE(host.Redraw(c));
+    Image img = hostkit::CanvasImage(c);
+    host.Destroy(c);
+    return img;
+}
+
+Image InMargin(const Image &control)
+{
+    Image img;
+    img.width = control.width + 2 * kFaceMargin;
+    img.height = control.height + 2 * kFaceMargin;
+    img.pixels.assign(img.width * img.height, Rgb(kSentinel));
+    for (int y = 0; y < control.height; y++)
+        for (int x = 0; x < control.width; x++)
+            img.pixels[(y + kFaceMargin) * img.width + x + kFaceMargin] = control.At(x, y);
+    return img;
+}
+
+std::string DifferencesOutsideFace(const Image &got, const Image &bare, RECT face, const std::string &name)
+{
+    if (got.width != bare.width || got.height != bare.height)
+        return Differences(got, bare, name);
+    Image masked = got;
+    OffsetRect(&face, kFaceMargin, kFaceMargin);
+    for (int y = face.top; y < face.bottom; y++)
+        for (int x = face.left; x < face.right; x++)
+            if (x >= 0 && y >= 0 && x < got.width && y < got.height)
+                masked.pixels[y * got.width + x] = bare.pixels[y * got.width + x];
+    return Differences(masked, bare, name);
 }
 
 }  // namespace bevel

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 using namespace bevel;
@@ -616,7 +617,7 @@ TEST_F(BevelDraw, BadValuesAreDrawnByTheFallBackRules)
     const int kMax = 2147483647, kMin = -2147483647 - 1;
     const struct {
         const char *name;
-        std::vector<Setup> setup;
+        std::vector<ButtonSetup> setup;
         bool background;   // the classic background of the face is all that shows
         bool icon = false;
     } cases[] = {
@@ -851,5 +852,241 @@ TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
     EXPECT_NE("", Differences(pressed, first, "pressed-differs")) << "the two looks must differ for this to mean much";
     TestUnlockObject(g);
     host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+// Icon and caption are drawn under the face clip whatever their measure
+// says, kept or straight, and in the same order: background, icon, caption.
+// Outside the face the button shows exactly what it shows with an empty
+// caption and no icon; the kept drawing equals the straight one. Buttons
+// are 60 x 30 with "Bevel" 0 (face (2, 2, 58, 28)) unless the case says.
+TEST_F(BevelDraw, CaptionAndIconStayInTheFaceAndUnderTheCaptionKeptOrStraight)
+{
+    // A caption in `font` (its name and "TextSize") centred in a 60 x 50
+    // button (face (2, 2, 58, 48)), over an icon whose top is `below` rows
+    // under the caption's block: an access key's line can reach below it.
+    auto IconUnder = [](const char *face, int size, const char *shown, int below) {
+        const int captionH = CaptionSize(FontSpec{face, -size, 400}, shown).cy, captionTop = 2 + (46 - captionH) / 2;
+        return std::vector<ButtonSetup>{SetText("TextFont", face), SetInt("TextSize", size),
+                                        SetIcon(16, 16, RGB(0, 0, 255)), SetInt("IconAlign", 4),
+                                        SetInt("IconDY", captionTop + captionH + below - 2)};
+    };
+    auto With = [](std::vector<ButtonSetup> a, const std::vector<ButtonSetup> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto FlushRight = [](const char *caption) {
+        return std::vector<ButtonSetup>{SetText("Caption", caption), SetInt("CaptionAlign", 1), SetInt("CaptionDelta", 0)};
+    };
+    auto FlushLeft = [](const char *caption) {
+        return std::vector<ButtonSetup>{SetText("Caption", caption), SetInt("CaptionAlign", 0), SetInt("CaptionDelta", 0)};
+    };
+    const struct {
+        const char *name;
+        int w, h, bevel;
+        std::vector<ButtonSetup> setup;
+        bool enabled;
+    } cases[] = {
+        {"trailing & flush right", 60, 30, 0, FlushRight("Tom &"), true},
+        {"& alone flush right", 60, 30, 0, FlushRight("&"), true},
+        {"trailing & flush right, Bevel 2", 60, 30, 2, FlushRight("Save &"), true},
+        {"trailing & flush right, disabled", 60, 30, 0, FlushRight("Save &"), false},
+        {"&& flush right", 60, 30, 0, FlushRight("Save &&"), true},
+        {"access key flush left", 60, 30, 0, FlushLeft("&Wolf"), true},
+        {"italic System flush left", 60, 30, 0, With(FlushLeft("Wolf"), {SetFlag("Italic", true)}), true},
+        {"italic System flush right", 60, 30, 0, With(FlushRight("Wolf"), {SetFlag("Italic", true)}), true},
+        {"italic MS Sans Serif flush left", 60, 30, 0,
+         With(FlushLeft("Wolf"), {SetText("TextFont", "MS Sans Serif"), SetFlag("Italic", true)}), true},
+        {"italic MS Sans Serif flush right", 60, 30, 0,
+         With(FlushRight("Wolf"), {SetText("TextFont", "MS Sans Serif"), SetFlag("Italic", true)}), true},
+        {"bold System flush left", 60, 30, 0, With(FlushLeft("Wolf"), {SetFlag("Bold", true)}), true},
+        {"bold System flush right", 60, 30, 0, With(FlushRight("Wolf"), {SetFlag("Bold", true)}), true},
+        {"bold italic MS Sans Serif flush right", 60, 30, 0,
+         With(FlushRight("Wolf"),
+              {SetText("TextFont", "MS Sans Serif"), SetFlag("Bold", true), SetFlag("Italic", true)}),
+         true},
+        {"Ty& left of an icon", 60, 30, 0,
+         {SetText("Caption", "Ty&"), SetIcon(16, 16, RGB(0, 0, 255)), SetInt("IconAlign", 3), SetInt("IconDX", 4),
+          SetInt("CaptionPlacement", 3), SetInt("CaptionDelta", 0)},
+         true},
+        {"&Ty right of an icon", 60, 30, 0,
+         {SetText("Caption", "&Ty"), SetIcon(16, 16, RGB(0, 0, 255)), SetInt("IconAlign", 0), SetInt("IconDX", 4),
+          SetInt("CaptionPlacement", 2), SetInt("CaptionDelta", 0)},
+         true},
+        {"access key in Tahoma 7, icon right under the caption", 60, 50, 0,
+         With({SetText("Caption", "&Ty")}, IconUnder("Tahoma", 7, "Ty", 0)), true},
+        {"access key in Arial 6, icon right under the caption", 60, 50, 0,
+         With({SetText("Caption", "&Ty")}, IconUnder("Arial", 6, "Ty", 0)), true},
+        {"access key in Tahoma 7, icon a row under the caption", 60, 50, 0,
+         With({SetText("Caption", "&Ty")}, IconUnder("Tahoma", 7, "Ty", 1)), true},
+        {"underlined italic Tahoma 7, icon right under the caption", 60, 50, 0,
+         With({SetText("Caption", "&Ty"), SetFlag("Underline", true), SetFlag("Italic", true)},
+              IconUnder("Tahoma", 7, "Ty", 0)),
+         true},
+        {"underlined, icon overlapping the caption", 60, 50, 0,
+         With({SetText("Caption", "Ty"), SetFlag("Underline", true)}, IconUnder("MS Sans Serif", 12, "Ty", -2)), true},
+        {"small button with a menu, trailing &", 30, 16, 1, With(FlushRight("Go &"), {SetInt("HasMenu", 1)}), true},
+        {"small button with a menu, italic flush left", 24, 14, 0,
+         With(FlushLeft("Wolf"), {SetFlag("Italic", true), SetInt("HasMenu", 2)}), true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const RECT face = ClassicFace(k.w, k.h, ClassicLook{k.bevel, false, false, k.enabled});
+        std::vector<ButtonSetup> setup = With({SetInt("Bevel", k.bevel)}, k.setup);
+        std::vector<ButtonSetup> bare = With(setup, {SetText("Caption", ""), NoIcon()});
+        Image drawn[2];
+        for (int straight = 0; straight < 2; straight++) {
+            const std::string path = straight ? "straight" : "kept";
+            std::unique_ptr<StraightDrawing> only;
+            if (straight)
+                only.reset(new StraightDrawing(host.Module()));
+            drawn[straight] = DrawSetUpButton(host, k.w, k.h, setup, k.enabled);
+            const Image without = DrawSetUpButton(host, k.w, k.h, bare, k.enabled);
+            EXPECT_EQ("", DifferencesOutsideFace(drawn[straight], without, face,
+                                                 std::string("outside-face-") + k.name + "-" + path))
+                << path << ": pixels outside the face differ from the button without caption and icon";
+        }
+        EXPECT_EQ("", Differences(drawn[0], drawn[1], std::string("kept-as-straight-") + k.name))
+            << "the kept drawing differs from the straight one";
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// The menu indicator is drawn after the face clip is given back: where it
+// reaches over the rings and frame of a small button its whole glyph shows
+// (here it always fits in the button's rectangle). Kept and straight.
+TEST_F(BevelDraw, TheWholeMenuIndicatorShowsWhereItReachesOverTheRings)
+{
+    const struct {
+        const char *name;
+        int w, h, bevel, hasMenu;
+        POINT a, b, c;
+    } cases[] = {
+        {"60 x 16, Bevel 2, pointing right", 60, 16, 2, 2, {50, 2}, {54, 6}, {50, 10}},
+        {"60 x 16, Bevel 2, pointing down (inside the face)", 60, 16, 2, 1, {46, 6}, {54, 6}, {50, 10}},
+        {"12 x 12, Bevel 0, pointing down", 12, 12, 0, 1, {0, 4}, {8, 4}, {4, 8}},
+        {"12 x 12, Bevel 0, pointing right", 12, 12, 0, 2, {4, 0}, {8, 4}, {4, 8}},
+        {"16 x 14, Bevel 1, pointing down (inside the face)", 16, 14, 1, 1, {3, 5}, {11, 5}, {7, 9}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Image want = ClassicBackground(k.w, k.h, ClassicLook{k.bevel, false, false, true});
+        PaintTriangle(&want, k.a, k.b, k.c);
+        want = InMargin(want);
+        for (int straight = 0; straight < 2; straight++) {
+            const std::string path = straight ? "straight" : "kept";
+            std::unique_ptr<StraightDrawing> only;
+            if (straight)
+                only.reset(new StraightDrawing(host.Module()));
+            const Image got = DrawSetUpButton(host, k.w, k.h,
+                                              {SetText("Caption", ""), SetInt("Bevel", k.bevel),
+                                               SetInt("HasMenu", k.hasMenu)});
+            EXPECT_EQ("", Differences(got, want, std::string("whole-indicator-") + k.name + "-" + path)) << path;
+        }
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// Rings go on being drawn by their rules when the face has collapsed; what
+// they paint stays inside the button's rectangle. Raised and pushed in
+// ("Value"), kept and straight.
+TEST_F(BevelDraw, RingsGoOnWhereTheFaceHasCollapsedAndStayInTheRectangle)
+{
+    const struct {
+        const char *name;
+        int w, h, bevel;
+    } cases[] = {
+        {"60 x 5, Bevel 5", 60, 5, 5},   {"60 x 6, Bevel 3", 60, 6, 3},    {"12 x 12, Bevel 9", 12, 12, 9},
+        {"9 x 30, Bevel 12", 9, 30, 12}, {"20 x 8, Bevel 100", 20, 8, 100}, {"60 x 22, Bevel 12", 60, 22, 12},
+    };
+    for (const auto &k : cases)
+        for (bool value : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (value ? ", pushed in" : ""));
+            const Image want = InMargin(ClassicBackground(k.w, k.h, ClassicLook{k.bevel, false, value, true}));
+            for (int straight = 0; straight < 2; straight++) {
+                const std::string path = straight ? "straight" : "kept";
+                std::unique_ptr<StraightDrawing> only;
+                if (straight)
+                    only.reset(new StraightDrawing(host.Module()));
+                const Image got = DrawSetUpButton(
+                    host, k.w, k.h, {SetText("Caption", ""), SetInt("Bevel", k.bevel), SetFlag("Value", value)});
+                EXPECT_EQ("", Differences(got, want, std::string("collapsed-rings-") + k.name + "-" + path)) << path;
+            }
+        }
+    EXPECT_EQ("", Problems());
+}
+
+// The caption is measured and drawn in the DC it is drawn into, with the
+// character extra and justification the host set there, even when they
+// changed after the button last measured its caption: the drawing equals the
+// straight drawing of a fresh button under the same settings. Through both
+// drawing slots, a 100 x 30 button with "Bevel" 0.
+TEST_F(BevelDraw, TheCaptionFollowsTheTextSpacingInTheHostsDc)
+{
+    typedef void (*Spacing)(HDC dc);
+    const Spacing none = [](HDC) {};
+    const struct {
+        const char *name;
+        const char *caption;
+        int align;
+        Spacing before, now;   // on the host's DC for the first draw, and for the one compared
+    } cases[] = {
+        {"character extra 4 set after a draw, centred", "Go on", 3, none,
+         [](HDC dc) { SetTextCharacterExtra(dc, 4); }},
+        {"character extra 4 set after a draw, flush right", "Go on", 1, none,
+         [](HDC dc) { SetTextCharacterExtra(dc, 4); }},
+        {"character extra 4 taken away after a draw", "Go on", 3, [](HDC dc) { SetTextCharacterExtra(dc, 4); },
+         [](HDC dc) { SetTextCharacterExtra(dc, 0); }},
+        {"justification, 30 over one break, centred", "Go on", 3, none,
+         [](HDC dc) { SetTextJustification(dc, 30, 1); }},
+        {"justification, 30 over two breaks, flush left", "A b c", 0, none,
+         [](HDC dc) { SetTextJustification(dc, 30, 2); }},
+        {"justification from the start, centred", "Go on", 3, [](HDC dc) { SetTextJustification(dc, 30, 1); },
+         [](HDC dc) { SetTextJustification(dc, 30, 1); }},
+    };
+    for (const auto &k : cases)
+        for (bool drawInto : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (drawInto ? ", OnDrawInto" : ", OnRedraw"));
+            auto make = [&](Spacing first) {
+                HostControl *c = Button(kLeft, kTop, 100, 30);
+                first(c->canvas.dc);
+                SetCaption(c, k.caption);
+                host.SetInteger(c, "Bevel", 0);
+                host.SetInteger(c, "CaptionAlign", k.align);
+                host.SetInteger(c, "CaptionDelta", 0);
+                return c;
+            };
+            auto draw = [&](HostControl *c) {
+                host.Fill(c, RGB(255, 0, 255));
+                EXPECT_TRUE(drawInto ? host.DrawInto(c) : host.Redraw(c));
+                return CanvasImage(c);
+            };
+            HostControl *c = make(k.before);
+            draw(c);
+            draw(c);
+            k.now(c->canvas.dc);
+            const Image got = draw(c);
+            Image want;
+            {
+                StraightDrawing only(host.Module());
+                HostControl *fresh = make(k.now);
+                want = draw(fresh);
+                host.Destroy(fresh);
+            }
+            // The spacing the button was last measured with, or none, draws otherwise.
+            Image plain, before;
+            {
+                StraightDrawing only(host.Module());
+                HostControl *fresh = make(none);
+                plain = draw(fresh);
+                host.Destroy(fresh);
+                fresh = make(k.before);
+                before = draw(fresh);
+                host.Destroy(fresh);
+            }
+            EXPECT_TRUE(plain.pixels != want.pixels || before.pixels != want.pixels) << "the spacing must show";
+            EXPECT_EQ("", Differences(got, want, std::string("text-spacing-") + k.name));
+            host.Destroy(c);
+        }
     EXPECT_EQ("", Problems());
 }

@@ -1,7 +1,7 @@
 // The bevel button under XP visual styles (this exe sees Windows XP). The
 // plug-in's sources run in process so that the theme entry points it
 // resolves can be recorders that log each call and pass it on to the system's
-// own uxtheme; one test runs the shipped DLL for the same look.
+// own uxtheme; the tests at the end run the shipped DLL for the same look.
 #include "bevel_fixture.h"
 #include "draw_support.h"
 #include "frame.h"
@@ -31,13 +31,13 @@ std::vector<std::string> Names()
     return out;
 }
 
-// The toolbar button as the system's visual style draws it, with what the
-// button puts on top, control-relative.
-Image ThemedReference(int w, int h, int state, const Overlay *overlay)
+// The toolbar button as the system's visual style draws it over `under`,
+// with what the button puts on top, control-relative.
+Image ThemedReference(int w, int h, int state, const Overlay *overlay, DWORD under = 0xFF00FF)
 {
     testkit::Dib dib(w, h);
     for (int i = 0; i < w * h; i++)
-        dib.Bits()[i] = 0xFF00FF;
+        dib.Bits()[i] = under;
     HMODULE ux = LoadLibraryA("uxtheme.dll");
     auto open = reinterpret_cast<decltype(ThemeApi::OpenThemeData)>(GetProcAddress(ux, "OpenThemeData"));
     auto close = reinterpret_cast<decltype(ThemeApi::CloseThemeData)>(GetProcAddress(ux, "CloseThemeData"));
@@ -353,5 +353,77 @@ TEST_F(ShippedThemed, PushedInLookIsTheStylesToolbarButton)
     o.textColour = GetSysColor(COLOR_BTNTEXT);
     EXPECT_EQ("", Differences(CanvasImage(c), ThemedReference(60, 22, 3, &o), "shipped-themed"));
     host.Destroy(c);
+    EXPECT_EQ("", Problems());
+}
+
+// Under visual styles as in the classic look, icon and caption are drawn
+// under the face clip whatever their measure says: outside the face (the
+// button inset by 1) a 60 x 30 button shows exactly what it shows with an
+// empty caption and no icon.
+TEST_F(ShippedThemed, CaptionAndIconStayInTheFace)
+{
+    auto With = [](std::vector<ButtonSetup> a, const std::vector<ButtonSetup> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto Flush = [](int align, const char *caption) {
+        return std::vector<ButtonSetup>{SetText("Caption", caption), SetInt("CaptionAlign", align),
+                                  SetInt("CaptionDelta", 0)};
+    };
+    const struct {
+        const char *name;
+        std::vector<ButtonSetup> setup;
+        bool enabled;
+    } cases[] = {
+        {"& alone flush right", Flush(1, "&"), true},
+        {"trailing & flush right", Flush(1, "Save &"), true},
+        {"trailing & flush right, checked", With(Flush(1, "Save &"), {SetFlag("Value", true)}), true},
+        {"trailing & flush right, disabled", Flush(1, "Save &"), false},
+        {"&& flush right", Flush(1, "Save &&"), true},
+        {"italic System flush left", With(Flush(0, "Wolf"), {SetFlag("Italic", true)}), true},
+        {"italic System flush right", With(Flush(1, "Wolf"), {SetFlag("Italic", true)}), true},
+        {"italic MS Sans Serif flush left",
+         With(Flush(0, "Wolf"), {SetText("TextFont", "MS Sans Serif"), SetFlag("Italic", true)}), true},
+        {"bold System flush right", With(Flush(1, "Wolf"), {SetFlag("Bold", true)}), true},
+        {"bold System flush left", With(Flush(0, "Wolf"), {SetFlag("Bold", true)}), true},
+        {"Ty& left of an icon",
+         {SetText("Caption", "Ty&"), SetIcon(16, 16, RGB(0, 0, 255)), SetInt("IconAlign", 3), SetInt("IconDX", 4),
+          SetInt("CaptionPlacement", 3), SetInt("CaptionDelta", 0)},
+         true},
+        {"small button with a menu, trailing &", With(Flush(1, "Go &"), {SetInt("HasMenu", 1)}), true},
+    };
+    const RECT face = {1, 1, 59, 29};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const Image got = DrawSetUpButton(host, 60, 30, k.setup, k.enabled);
+        const Image without = DrawSetUpButton(host, 60, 30, With(k.setup, {SetText("Caption", ""), NoIcon()}), k.enabled);
+        EXPECT_EQ("", DifferencesOutsideFace(got, without, face, std::string("themed-outside-face-") + k.name))
+            << "pixels outside the face differ from the button without caption and icon";
+    }
+    EXPECT_EQ("", Problems());
+}
+
+// The menu indicator is drawn after the face clip is given back: on a
+// button too low for it its whole triangle shows over the frame (checked,
+// so that the style's toolbar button is all that lies under it).
+TEST_F(ShippedThemed, TheWholeMenuIndicatorShowsOnALowButton)
+{
+    const struct {
+        const char *name;
+        int w, h, hasMenu;
+        POINT a, b, c;
+    } cases[] = {
+        {"30 x 5, pointing right", 30, 5, 2, {21, 0}, {23, 2}, {21, 4}},
+        {"20 x 6, pointing right", 20, 6, 2, {11, 1}, {13, 3}, {11, 5}},
+        {"30 x 5, pointing down (inside the face)", 30, 5, 1, {19, 1}, {23, 1}, {21, 3}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Image want = ThemedReference(k.w, k.h, 5, nullptr, testkit::Rgb(kSentinel));
+        PaintTriangle(&want, k.a, k.b, k.c);
+        const Image got = DrawSetUpButton(
+            host, k.w, k.h, {SetText("Caption", ""), SetFlag("Value", true), SetInt("HasMenu", k.hasMenu)});
+        EXPECT_EQ("", Differences(got, InMargin(want), std::string("themed-whole-indicator-") + k.name));
+    }
     EXPECT_EQ("", Problems());
 }

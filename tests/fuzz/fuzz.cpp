@@ -3,6 +3,7 @@
 #include "bounds_check.h"
 #include "host.h"
 #include "inputs.h"
+#include "shipped_host.h"
 #include "testkit.h"
 
 #include <stdarg.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ const bool kMarginLeads = true;
 #endif
 const int kMaxLive = 6;
 const size_t kRecentOperations = 12;
+// Every this many operations, and once more at the end of a seed, each live
+// instance is drawn beside a fresh one given the same properties, state and
+// bounds (see Fuzzer::Compare); the two must look the same.
+const long long kCompareEvery = 200;
+
+// One property set through the host's row, as the fuzz made it.
+struct PropertySet {
+    std::string property;
+    enum Kind { kInteger, kBoolean, kObject } kind;
+    int32_t integer;
+    HostObject object;   // a string or picture from the pools, or null
+};
 
 // Looks defined at a fixed size from the control's top-left corner and drawn
 // there whatever the bounds: outside small bounds these pixels may change.
@@ -75,6 +89,16 @@ private:
     StandInHost host_;
     std::vector<HostControl *> live_;
     std::vector<std::pair<HostControl *, std::string>> names_;
+    // Per live instance: whether it sits in the tab control, and every
+    // property the fuzz set on it, in order, to be replayed on a fresh one.
+    std::map<HostControl *, bool> inTab_;
+    std::map<HostControl *, std::vector<PropertySet>> sets_;
+    // Instances that took a press no release has reached since while they
+    // were enabled: the host forgets a press when the next one misses, one
+    // made straight through the plug-in (see Press) it never tracks, and a
+    // disabled button lets a release pass; so these may stay pushed in (or
+    // their arrow held) as far as the plug-in knows.
+    std::vector<HostControl *> unreleased_;
     int made_ = 0;
     std::deque<std::string> recent_;
     long long operations_ = 0;
@@ -116,6 +140,9 @@ private:
     void Move(HostControl *c);
     void Idle(HostControl *c);
     void Toggle(HostControl *c);
+    void Compare(HostControl *c);
+    void CompareAll();
+    void Record(HostControl *c, const char *property, PropertySet::Kind kind, int32_t integer, HostObject object);
 };
 
 void Fuzzer::Note(const char *format, ...)
@@ -167,6 +194,19 @@ void Fuzzer::Forget(HostControl *c)
     for (size_t i = 0; i < names_.size(); i++)
         if (names_[i].first == c)
             names_.erase(names_.begin() + i);
+    inTab_.erase(c);
+    sets_.erase(c);
+    unreleased_.erase(std::remove(unreleased_.begin(), unreleased_.end(), c), unreleased_.end());
+}
+
+void Fuzzer::Record(HostControl *c, const char *property, PropertySet::Kind kind, int32_t integer, HostObject object)
+{
+    PropertySet set;
+    set.property = property;
+    set.kind = kind;
+    set.integer = integer;
+    set.object = object;
+    sets_[c].push_back(set);
 }
 
 void Fuzzer::CheckHost(HostControl *c)
@@ -250,6 +290,7 @@ void Fuzzer::Create()
         return;
     }
     live_.push_back(c);
+    inTab_[c] = inTab;
     names_.push_back(std::make_pair(c, std::string(cls->definition->name) + "#" + std::to_string(++made_)));
     host_.SetCanvasMargin(c, kMargin, kMarginLeads);
     RandomHandlers(c);
@@ -289,19 +330,23 @@ void Fuzzer::SetProperty(HostControl *c)
         if (p.entryCount && rng_.Chance(40))
             v = (int32_t)p.entryCount - rng_.Range(-1, 1);
         Note("set %s.%s = %d", Name(c).c_str(), p.name, v);
+        Record(c, p.name, PropertySet::kInteger, v, nullptr);
         host_.SetInteger(c, p.name, v);
     } else if (type == "boolean") {
         bool v = rng_.Chance(50);
         Note("set %s.%s = %s", Name(c).c_str(), p.name, v ? "true" : "false");
+        Record(c, p.name, PropertySet::kBoolean, v, nullptr);
         host_.SetBoolean(c, p.name, v);
     } else if (type == "string") {
         HostString s = PickString();
         Note("set %s.%s = string of %d bytes%s", Name(c).c_str(), p.name, s ? s->length : 0, s ? "" : " (null)");
+        Record(c, p.name, PropertySet::kObject, 0, s);
         host_.SetObject(c, p.name, s);
     } else {
         HostObject picture = PickPicture();
         Note("set %s.%s = picture %d", Name(c).c_str(), p.name,
              (int)(std::find(pictures_.begin(), pictures_.end(), picture) - pictures_.begin()));
+        Record(c, p.name, PropertySet::kObject, 0, picture);
         host_.SetObject(c, p.name, picture);
     }
 }
@@ -446,6 +491,7 @@ void Fuzzer::Press(HostControl *c)
     if (bevel && rng_.Chance(30)) {
         int hasMenu = rng_.Range(1, 2);
         Note("set %s.HasMenu = %d", Name(c).c_str(), hasMenu);
+        Record(c, "HasMenu", PropertySet::kInteger, hasMenu, nullptr);
         host_.SetInteger(c, "HasMenu", hasMenu);
     }
     POINT p = RandomPoint(rng_, c->bounds);
@@ -458,9 +504,10 @@ void Fuzzer::Press(HostControl *c)
     if (bevel && menuAction_ == kDestroyOwner) {
         // The host's bookkeeping of the press cannot outlive the control, so
         // the press goes straight to the plug-in, as the host would make it.
-        c->cls->definition->behaviour->OnMouseDown(c->instance, p.x, p.y);
-    } else {
-        host_.MouseDown(c, p.x, p.y);
+        if (c->cls->definition->behaviour->OnMouseDown(c->instance, p.x, p.y) && Alive(c))
+            unreleased_.push_back(c);
+    } else if (host_.MouseDown(c, p.x, p.y)) {
+        unreleased_.push_back(c);
     }
     if (timer)
         KillTimer(NULL, timer);
@@ -479,7 +526,8 @@ void Fuzzer::Press(HostControl *c)
     if (c->tracking && rng_.Chance(80)) {
         p = RandomPoint(rng_, c->bounds);
         Note("release %s at %ld, %ld", Name(c).c_str(), p.x, p.y);
-        host_.MouseUp(c, p.x, p.y);
+        if (host_.MouseUp(c, p.x, p.y) && c->enabled)
+            unreleased_.erase(std::remove(unreleased_.begin(), unreleased_.end(), c), unreleased_.end());
     }
 }
 
@@ -534,6 +582,95 @@ void Fuzzer::Toggle(HostControl *c)
         RandomHandlers(c);
         break;
     }
+}
+
+// The instance, drawn after all the fuzz did to it (its kept pixels, fonts
+// and measures warm from the draws between), against a fresh instance of its
+// class in the same parent and bounds, given every property the fuzz set on
+// it in the same order, then the Integer and Boolean values it reads back
+// where they still differ (a click may have changed "Value"), and the same
+// enabled, visible and tab-page state. The pointer leaves both first, so
+// that neither is hot. Left out, since a fresh instance cannot be brought
+// there: an instance with a press in progress (held arrows, a pushed-in
+// button, its popup menu: any press no release has reached while enabled),
+// and ChasingArrows, whose frame follows the idle
+// calls and the clock. Event handlers, menu rows and action receivers do not
+// enter a drawing.
+void Fuzzer::Compare(HostControl *c)
+{
+    const char *cls = c->cls->definition->name;
+    if (c->tracking || strcmp(cls, "ChasingArrows") == 0 ||
+        std::find(unreleased_.begin(), unreleased_.end(), c) != unreleased_.end())
+        return;
+    currentClass_ = cls;
+    Note("compare %s with a fresh one given its %d property sets", Name(c).c_str(), (int)sets_[c].size());
+    host_.MouseExit(c);
+    HostControl *fresh = host_.Create(cls, 10, 10, -1, -1, inTab_[c]);
+    if (!fresh) {
+        Fail(std::string("cannot create ") + cls, c);
+        return;
+    }
+    host_.SetCanvasMargin(fresh, kMargin, kMarginLeads);
+    host_.SetHostRect(fresh, c->bounds);
+    for (const PropertySet &set : sets_[c]) {
+        const char *name = set.property.c_str();
+        if (set.kind == PropertySet::kInteger)
+            host_.SetInteger(fresh, name, set.integer);
+        else if (set.kind == PropertySet::kBoolean)
+            host_.SetBoolean(fresh, name, set.integer != 0);
+        else
+            host_.SetObject(fresh, name, set.object);
+    }
+    std::string readBack;
+    const ControlDefinition *d = c->cls->definition;
+    for (uint32_t i = 0; d->properties && i < d->propertyCount; i++) {
+        const PropertyDefinition &p = d->properties[i];
+        const std::string type = Lower(p.type);
+        if (type == "integer") {
+            int32_t mine = 0, theirs = 0;
+            if (host_.GetInteger(c, p.name, &mine) && host_.GetInteger(fresh, p.name, &theirs) && mine != theirs) {
+                host_.SetInteger(fresh, p.name, mine);
+                readBack += std::string(" ") + p.name + " " + std::to_string(mine);
+            }
+        } else if (type == "boolean") {
+            bool mine = false, theirs = false;
+            if (host_.GetBoolean(c, p.name, &mine) && host_.GetBoolean(fresh, p.name, &theirs) && mine != theirs) {
+                host_.SetBoolean(fresh, p.name, mine);
+                readBack += std::string(" ") + p.name + (mine ? " true" : " false");
+            }
+        }
+    }
+    host_.SetEnabled(fresh, c->enabled);
+    host_.SetVisible(fresh, c->visible);
+    host_.SetTabPanelVisible(fresh, c->tabPanelVisible);
+    host_.MouseExit(fresh);
+
+    host_.Fill(c, kSentinel);
+    host_.Redraw(c);
+    host_.Fill(fresh, kSentinel);
+    host_.Redraw(fresh);
+    const std::string differences =
+        Differences(hostkit::CanvasImage(c), hostkit::CanvasImage(fresh),
+                    "fuzz-seed" + std::to_string(seed_) + "-" + Name(c));
+    host_.Destroy(fresh);
+    if (!differences.empty()) {
+        const HostRect &b = c->bounds;
+        char bounds[96];
+        snprintf(bounds, sizeof bounds, " (bounds left %d top %d right %d bottom %d%s)", b.left, b.top, b.right,
+                 b.bottom, c->enabled ? "" : ", disabled");
+        Fail("drawn unlike a fresh instance given the same properties, state and bounds: " + differences + bounds +
+                 (readBack.empty() ? "" : "; read back:" + readBack),
+             c);
+    }
+    CheckHost(c);
+}
+
+void Fuzzer::CompareAll()
+{
+    std::vector<HostControl *> live = live_;
+    for (HostControl *c : live)
+        if (failure_.empty() && Alive(c))
+            Compare(c);
 }
 
 // The system fills some caches of its own on first use (the menu fonts and
@@ -664,8 +801,13 @@ Outcome Fuzzer::Run(const wchar_t *dllPath, int operations)
     WarmUp();
     const int gdiAtStart = testkit::GdiObjectsInUse();
 
-    while (operations_ < operations && failure_.empty())
+    while (operations_ < operations && failure_.empty()) {
         Step();
+        if (operations_ % kCompareEvery == 0 && failure_.empty())
+            CompareAll();
+    }
+    if (failure_.empty() && operations_ % kCompareEvery != 0)
+        CompareAll();
     if (failure_.empty()) {
         Note("destroy all %d left", (int)live_.size());
         while (!live_.empty() && failure_.empty())

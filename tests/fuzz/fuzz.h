@@ -3,7 +3,9 @@
 // getters, methods, drawing into random (also empty, inverted and far-off)
 // bounds with and without a clip, mouse sequences, idle calls and
 // destruction at random moments, also during a press and while a popup menu
-// is open. One seed always makes the same run.
+// is open. Now and then, and at the end, each live instance is drawn beside
+// a fresh one given the same properties, state and bounds, and must look
+// the same. One seed always makes the same run.
 #pragma once
 #include <stdint.h>
 
