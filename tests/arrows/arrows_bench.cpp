@@ -100,14 +100,19 @@ int main(int argc, char **argv)
         const bool idle = strcmp(r.what, "idle step") == 0;
         HDC dc = c->canvas.dc;
         RECT rect = {20, 20, 20 + r.width, 20 + r.height};
-        const testkit::SideBySide t = testkit::MedianSideBySide(
-            [&] {
-                if (idle)
-                    b->OnIdle(c->instance);
-                else
-                    b->OnRedraw(c->instance, graphics);
-            },
-            [&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+        // The control's call beside the system's drawing, for whichever
+        // control, graphics and DC are current.
+        auto timeCall = [&] {
+            return testkit::MedianSideBySide(
+                [&] {
+                    if (idle)
+                        b->OnIdle(c->instance);
+                    else
+                        b->OnRedraw(c->instance, graphics);
+                },
+                [&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+        };
+        const testkit::SideBySide t = timeCall();
         const double control = t.first, system = t.second;
         const double ratio = control / system;
         allWithinGoal = allWithinGoal && ratio <= kClassicGoal;
@@ -156,14 +161,7 @@ int main(int argc, char **argv)
             c = host.Create(r.control, 20, 20, r.width, r.height);
             graphics = host.NewGraphics(c);
             dc = c->canvas.dc;
-            const testkit::SideBySide straight = testkit::MedianSideBySide(
-                [&] {
-                    if (idle)
-                        b->OnIdle(c->instance);
-                    else
-                        b->OnRedraw(c->instance, graphics);
-                },
-                [&] { DrawFrameControl(dc, &rect, r.frameType, r.frameState); });
+            const testkit::SideBySide straight = timeCall();
             printf("%-20s %-10s %7s %12.3f %12.3f %7.2f  (the same with nothing kept as pixels)\n", "", "straight", "",
                    straight.first, straight.second, straight.Ratio());
             host.ReleaseGraphics(graphics);
