@@ -104,7 +104,7 @@ std::string ShippedHost::Faults()
 std::vector<std::string> ShippedHost::Events(HostControl *c)
 {
     std::vector<std::string> out;
-    for (const HostEventCall &e : host.events)
+    for (const HostEventCall &e : MarkedEvents())
         if (!c || e.control == c)
             out.push_back(e.hasXY ? e.name + "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ")" : e.name);
     return out;
@@ -113,7 +113,7 @@ std::vector<std::string> ShippedHost::Events(HostControl *c)
 std::vector<std::string> ShippedHost::EventNames()
 {
     std::vector<std::string> out;
-    for (const HostEventCall &e : host.events)
+    for (const HostEventCall &e : MarkedEvents())
         out.push_back(e.name);
     return out;
 }

@@ -50,9 +50,16 @@ protected:
     // The same without the imbalances, for a check while controls still hold things.
     std::string Faults();
 
+    // From here on Events, EventNames and MarkedEvents see only the events
+    // raised after this call (before any call: every event).
+    void MarkEvents() { eventMark_ = host.events.size(); }
+    std::vector<HostEventCall> MarkedEvents() const { return host.EventsSince(eventMark_); }
     // The events of one control (or of all with null), with coordinates
     // where the event has them: "MouseDown(5,6)", "Action".
     std::vector<std::string> Events(HostControl *c = nullptr);
     // The names alone, of every event.
     std::vector<std::string> EventNames();
+
+private:
+    size_t eventMark_ = 0;
 };
