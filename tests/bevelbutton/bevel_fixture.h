@@ -13,15 +13,6 @@ namespace bevel {
 
 using namespace hostkit;
 
-// Heights of the fonts the plug-in asked CreateFontIndirectA for while
-// FontHeightsOf watched.
-inline std::vector<LONG> g_fontHeights;
-inline HFONT WINAPI RecordingCreateFontIndirectA(const LOGFONTA *font)
-{
-    g_fontHeights.push_back(font->lfHeight);
-    return CreateFontIndirectA(font);
-}
-
 class BevelHost : public ShippedHost {
 protected:
     BevelHost() { resolver = WatchingResolve; }
@@ -83,46 +74,7 @@ protected:
         host.MouseUp(c, 100000, 100000);
     }
 
-    // The heights of the fonts the plug-in makes while `draw` runs.
-    template <class F> std::vector<LONG> FontHeightsOf(F draw)
-    {
-        g_fontHeights.clear();
-        void *real = testkit::PatchImport(host.Module(), "GDI32.dll", "CreateFontIndirectA",
-                                          (void *)RecordingCreateFontIndirectA);
-        EXPECT_NE(nullptr, real);
-        draw();
-        if (real)
-            testkit::PatchImport(host.Module(), "GDI32.dll", "CreateFontIndirectA", real);
-        return g_fontHeights;
-    }
-    // Whether the caption is sized in points, as the small-system font asks:
-    // drawn at a TextSize no button had before (so that its font is made
-    // anew), the font is two thirds of it in points, not that many pixels.
-    // TextSize is put back and drawn again.
-    bool SizedInPoints(HostControl *c)
-    {
-        static int size = 90;
-        size += 3;
-        const int32_t old = Integer(c, "TextSize");
-        const std::vector<LONG> heights = FontHeightsOf([&] {
-            host.SetInteger(c, "TextSize", size);   // the row's flags redraw
-            host.Redraw(c);
-        });
-        host.SetInteger(c, "TextSize", old);
-        host.Redraw(c);
-        HDC probe = CreateCompatibleDC(NULL);
-        const int dpi = GetDeviceCaps(probe, LOGPIXELSY);
-        DeleteDC(probe);
-        const LONG inPoints = -MulDiv(size / 3 * 2, dpi, 72);   // size is a multiple of 3
-        bool points = false, pixels = false;
-        for (LONG h : heights) {
-            points |= h == inPoints;
-            pixels |= h == -size;
-        }
-        EXPECT_NE(points, pixels) << "the caption font is made once, in points or in pixels: asked for "
-                                  << ::testing::PrintToString(heights) << " at TextSize " << size;
-        return points;
-    }
+    bool SizedInPoints(HostControl *c) { return CaptionSizedInPoints(host, c); }
 };
 
 }  // namespace bevel

@@ -33,20 +33,7 @@ std::vector<std::string> Rows(StandInHost &host, HostControl *c)
 using Strings = std::vector<std::string>;
 
 // A button's properties, methods and the locks on what it holds.
-class BevelProperties : public BevelHost {
-protected:
-    // The width and height of the icon as the button places it on a redraw.
-    SIZE IconPlaced(HostControl *c)
-    {
-        const size_t mark = host.pictureCalls.size();
-        host.Redraw(c);
-        const std::vector<HostPictureCall> calls = host.PictureCallsSince(mark);
-        EXPECT_EQ(1u, calls.size());
-        if (calls.empty())
-            return SIZE{-1, -1};
-        return SIZE{calls[0].rect.right - calls[0].rect.left, calls[0].rect.bottom - calls[0].rect.top};
-    }
-};
+class BevelProperties : public BevelHost {};
 
 }  // namespace
 
@@ -249,7 +236,7 @@ TEST_F(BevelProperties, AssigningTheHeldIconAgainKeepsItAlive)
     ASSERT_TRUE(host.SetObject(c, "Icon", icon));
     EXPECT_EQ(1, host.Locks(icon));
     EXPECT_EQ(1, host.DescriptionLocks(icon));
-    const SIZE placed = IconPlaced(c);
+    const SIZE placed = PicturePlaced(host, c);
     EXPECT_EQ(16, placed.cx);
     EXPECT_EQ(16, placed.cy);
     EXPECT_EQ(icon, Object(c, "Icon"));
@@ -292,7 +279,7 @@ TEST_F(BevelProperties, ReplacingCaptionIconAndFontReleasesTheOldOnes)
     EXPECT_EQ(1, host.Locks(a));
     EXPECT_EQ(0, host.DescriptionLocks(a));
     EXPECT_EQ(2, host.Locks(b));
-    EXPECT_EQ(0, IconPlaced(c).cx);
+    EXPECT_EQ(0, PicturePlaced(host, c).cx);
     HostString face = host.NewString("Verdana");
     host.SetObject(c, "TextFont", face);
     EXPECT_EQ(2, host.Locks(face));

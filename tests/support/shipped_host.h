@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ void TestUnlockObject(HostObject o);
 
 // The control's canvas, pixel for pixel (0x00RRGGBB).
 testkit::Image CanvasImage(HostControl *c);
+
+// The width and height of the one picture a redraw of the control hands the
+// host (its place on the canvas); {-1, -1} and a failure when it hands
+// another number of pictures.
+SIZE PicturePlaced(StandInHost &host, HostControl *c);
+
+// The heights of the fonts the loaded plug-in asks CreateFontIndirectA for
+// while `draw` runs.
+std::vector<LONG> FontHeightsOf(StandInHost &host, const std::function<void()> &draw);
+
+// Whether a BevelButton's caption is sized in points, as the small-system
+// font asks: drawn at a TextSize no button had before (so that its font is
+// made anew), the font is two thirds of it in points, not that many pixels.
+// TextSize is put back and drawn again.
+bool CaptionSizedInPoints(StandInHost &host, HostControl *c);
 
 }  // namespace hostkit
 
