@@ -2,6 +2,7 @@
 // methods of the shipped DLL: defaults, font names, menu value, menu rows and
 // the lock each held object carries.
 #include "bevel_fixture.h"
+#include "draw_support.h"
 
 using namespace bevel;
 
@@ -67,6 +68,11 @@ TEST_F(BevelProperties, FreshButtonTakesTheHostDefaults)
     // answered, show in no property and in no classic drawing: read from the block.
     const BevelButtonData *d = host.Data<BevelButtonData>(c);
     EXPECT_FALSE(Value(c) || d->hot || d->mouseHandled);
+    // Not held: the frame and the top ring are drawn raised.
+    host.Fill(c, RGB(255, 0, 255));
+    host.Redraw(c);
+    const RECT top = {0, 0, 60, 2};
+    EXPECT_EQ("", testkit::Differences(CanvasImage(c), ClassicBackground(60, 22, ClassicLook{}), "fresh-raised", &top));
     {
         // No receiver: a click calls none.
         const size_t mark = host.performedActions.size();
