@@ -193,6 +193,11 @@ public:
     // `result`.
     void HandleEvent(HostControl *c, const char *event, bool result = false);
     std::vector<HostEventCall> events;
+    // What came after a mark, a mark being the list's size taken before an
+    // action: a test reads what the action caused without clearing the list.
+    std::vector<HostEventCall> EventsSince(size_t mark) const { return Since(events, mark); }
+    std::vector<HostPictureCall> PictureCallsSince(size_t mark) const { return Since(pictureCalls, mark); }
+    std::vector<HostObject> PerformedActionsSince(size_t mark) const { return Since(performedActions, mark); }
 
     // --- Properties and methods ---------------------------------------------------------
     // Through the property row: the host writes/reads the instance data itself
@@ -206,6 +211,9 @@ public:
     bool GetBoolean(HostControl *c, const char *property, bool *value);
     // String property as text; the getter's lock is released again.
     bool GetText(HostControl *c, const char *property, std::string *text);
+    // String or Picture property as the object itself; a getter's lock is
+    // released again.
+    bool GetHostObject(HostControl *c, const char *property, HostObject *value);
     // The class's row of that name, or null.
     const PropertyDefinition *FindProperty(HostControl *c, const char *name);
     // Method by its declaration; every argument is a 32-bit value. False when
@@ -252,6 +260,10 @@ public:
     void SetConstant(const char *text, const char *value);
 
 private:
+    template <class T> static std::vector<T> Since(const std::vector<T> &list, size_t mark)
+    {
+        return std::vector<T>(list.begin() + (mark < list.size() ? mark : list.size()), list.end());
+    }
     friend struct HostState;
     HostState *state_;
 };

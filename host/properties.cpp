@@ -108,6 +108,22 @@ bool StandInHost::GetText(HostControl *c, const char *property, std::string *tex
     return true;
 }
 
+bool StandInHost::GetHostObject(HostControl *c, const char *property, HostObject *value)
+{
+    const PropertyDefinition *p = FindProperty(c, property);
+    if (!p || !p->getter)
+        return false;
+    if (p->getter == PLUGIN_DIRECT) {
+        memcpy(value, Field(c, p), 4);
+        return true;
+    }
+    *value = reinterpret_cast<ObjectGetter>(p->getter)(c->instance, p->param);
+    // The getter's lock is ours; give it back.
+    if (HostObjectRec *o = state_->FindObject(*value))
+        o->locks--;
+    return true;
+}
+
 static bool FindMethod(HostControl *c, const char *declaration, MethodDefinition **m)
 {
     ControlDefinition *d = c->cls->definition;

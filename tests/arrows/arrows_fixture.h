@@ -94,6 +94,21 @@ void InstallHooks(HMODULE plugin);
 const HostRect kOddRects[] = {{10, 10, 10, 10}, {40, 40, 10, 10}, {-32768, -32768, 32767, 32767},
                               {32760, 32760, 32767, 32767}};
 
+// A LittleArrows at its bounds drawn by OnRedraw with `part` held by the
+// user's press (0 none, 1 up, 2 down) and enabled or not; the press is made
+// while enabled, as only an enabled control takes it, and let go after.
+inline void RedrawLittleArrowsHolding(StandInHost &host, HostControl *c, int part, bool enabled)
+{
+    const int x = c->bounds.left + 6, y = c->bounds.top + (part == 1 ? 3 : 15);
+    host.SetEnabled(c, true);
+    if (part)
+        host.MouseDown(c, x, y);
+    host.SetEnabled(c, enabled);
+    host.Redraw(c);
+    if (part)
+        host.MouseUp(c, x, y);
+}
+
 class ArrowsTest : public ShippedHost {
 protected:
     void SetUp() override

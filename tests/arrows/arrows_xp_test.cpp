@@ -29,9 +29,9 @@ std::vector<COLORREF> Reference(HTHEME theme, const std::vector<SpinPaint> &pain
     return testkit::Colours(dib.Read());
 }
 
-class LittleArrowsXpTest : public ArrowsTest {};
+class LittleArrowsXp : public ArrowsTest {};
 
-TEST_F(LittleArrowsXpTest, ThemedLooksAreTheSpinThemesParts)
+TEST_F(LittleArrowsXp, ThemedLooksAreTheSpinThemesParts)
 {
     HTHEME theme = OpenThemeData(NULL, L"Spin");
     ASSERT_TRUE(theme != NULL) << "no visual style: this exe must see Windows XP";
@@ -78,14 +78,10 @@ TEST_F(LittleArrowsXpTest, ThemedLooksAreTheSpinThemesParts)
 
 // The theme engine keeps what it loaded for the first drawing of each look;
 // one round of every look first, so that only what the drawings leave counts.
-TEST_F(LittleArrowsXpTest, NoGdiObjectLeftAfter20000ThemedDraws)
+TEST_F(LittleArrowsXp, NoGdiObjectLeftAfter20000ThemedDraws)
 {
     HostControl *c = host.Create("LittleArrows", 0, 0);
-    auto draw = [&](int i) {
-        host.Data<int32_t>(c)[1] = i % 3;   // pressedPart
-        host.SetEnabled(c, i % 4 != 3);
-        host.Redraw(c);
-    };
+    auto draw = [&](int i) { RedrawLittleArrowsHolding(host, c, i % 3, i % 4 != 3); };
     for (int i = 0; i < 12; i++)
         draw(i);
     // Fewer than the classic 100,000: Wine's theme drawing is slow enough to

@@ -65,9 +65,19 @@ std::string CompareFrame(StandInHost &host, HostControl *c, int left, int top, i
     return "";
 }
 
+// The frame the canvas shows with its corner at (left, top) on `background`,
+// or -1 when it shows none of the eight: what an idle call or a draw showed.
+int FrameShown(StandInHost &host, HostControl *c, int left, int top, COLORREF background)
+{
+    for (int frame = 0; frame < 8; frame++)
+        if (CompareFrame(host, c, left, top, 16, 16, frame, background).empty())
+            return frame;
+    return -1;
+}
+
 const COLORREF kBackground = RGB(0x20, 0x80, 0x40);
 
-class ChasingArrowsTest : public ArrowsTest {
+class ChasingArrows : public ArrowsTest {
 protected:
     HostControl *Make(int left = 100, int top = 50, int width = -1, int height = -1)
     {
@@ -75,20 +85,28 @@ protected:
         c->background = kBackground;
         return c;
     }
-    ChasingArrowsData *Data(HostControl *c) { return host.Data<ChasingArrowsData>(c); }
+    int FrameShown(HostControl *c, int left = 100, int top = 50) { return ::FrameShown(host, c, left, top, kBackground); }
+    // A fresh control shows frame 0; each idle call while it is seen shows the next.
+    void IdleTo(HostControl *c, int frames)
+    {
+        for (int i = 0; i < frames; i++)
+            host.Idle(c);
+    }
 };
 
-TEST_F(ChasingArrowsTest, EachFrameIsTheTableAndItsHalfTurnedTwin)
+TEST_F(ChasingArrows, EachFrameIsTheTableAndItsHalfTurnedTwin)
 {
     HostControl *c = Make();
     for (int frame = 0; frame < 8; frame++) {
+        IdleTo(c, frame ? 1 : 0);
         for (bool drawInto : {false, true}) {
             SCOPED_TRACE(drawInto ? "OnDrawInto" : "OnRedraw");
-            Data(c)->frame = frame;
             host.Fill(c, kUntouched);
             ASSERT_TRUE(drawInto ? host.DrawInto(c) : host.Redraw(c));
             EXPECT_EQ("", CompareFrame(host, c, 100, 50, 16, 16, frame, kBackground));
-            EXPECT_EQ(frame, Data(c)->frame);   // a redraw does not advance
+            host.Fill(c, kUntouched);
+            host.Redraw(c);
+            EXPECT_EQ(frame, FrameShown(c));   // a redraw does not advance
         }
     }
     EXPECT_EQ("", Problems());
@@ -97,7 +115,7 @@ TEST_F(ChasingArrowsTest, EachFrameIsTheTableAndItsHalfTurnedTwin)
 // Frame 0 of a control at (100, 50) has its heads' corners at (111,57),
 // (114,59), (115,57) and (104,58), (101,56), (100,58): the frame table moved
 // to the control's place.
-TEST_F(ChasingArrowsTest, FrameZeroAtOneHundredFiftyHasItsHeadsOnTheirCorners)
+TEST_F(ChasingArrows, FrameZeroAtOneHundredFiftyHasItsHeadsOnTheirCorners)
 {
     HostControl *c = Make(100, 50);
     host.Fill(c, kUntouched);
@@ -116,7 +134,7 @@ TEST_F(ChasingArrowsTest, FrameZeroAtOneHundredFiftyHasItsHeadsOnTheirCorners)
 // The classic frames are kept as pixels between draws: another background
 // colour from the host, or another pen in its DC, shows on the very next
 // draw of the same frame.
-TEST_F(ChasingArrowsTest, ABackgroundOrPenChangedAfterADrawShowsOnTheNextDraw)
+TEST_F(ChasingArrows, ABackgroundOrPenChangedAfterADrawShowsOnTheNextDraw)
 {
     HostControl *c = Make(100, 50);
     host.Redraw(c);
@@ -137,10 +155,10 @@ TEST_F(ChasingArrowsTest, ABackgroundOrPenChangedAfterADrawShowsOnTheNextDraw)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(ChasingArrowsTest, LargerControlPaintsOnlyItsCornerSquare)
+TEST_F(ChasingArrows, LargerControlPaintsOnlyItsCornerSquare)
 {
     HostControl *c = Make(10, 20, 40, 30);
-    Data(c)->frame = 3;
+    IdleTo(c, 3);
     host.Fill(c, kUntouched);
     host.Redraw(c);
     EXPECT_EQ("", CompareFrame(host, c, 10, 20, 40, 30, 3, kBackground));
@@ -148,7 +166,7 @@ TEST_F(ChasingArrowsTest, LargerControlPaintsOnlyItsCornerSquare)
 
 // Each idle call while visible shows the next frame at once, through the
 // control's own graphics; after frame 7 comes frame 0.
-TEST_F(ChasingArrowsTest, IdleAdvancesOneFrameAndDrawsAtOnce)
+TEST_F(ChasingArrows, IdleAdvancesOneFrameAndDrawsAtOnce)
 {
     HostControl *c = Make();
     for (int step = 1; step <= 17; step++) {
@@ -156,8 +174,8 @@ TEST_F(ChasingArrowsTest, IdleAdvancesOneFrameAndDrawsAtOnce)
         host.Fill(c, kUntouched);
         const int graphics = host.Calls("REALGetControlGraphics");
         host.Idle(c);
-        EXPECT_EQ(step % 8, Data(c)->frame);
-        EXPECT_EQ(0, Data(c)->hidden);
+        EXPECT_EQ(step % 8, FrameShown(c));
+        EXPECT_NE(-1, FrameShown(c)) << "seen, the control drew on the idle call";
         EXPECT_EQ(graphics + 1, host.Calls("REALGetControlGraphics"));
         EXPECT_EQ("", CompareFrame(host, c, 100, 50, 16, 16, step % 8, kBackground));
         // A redraw between two idle calls paints the same frame again.
@@ -169,7 +187,7 @@ TEST_F(ChasingArrowsTest, IdleAdvancesOneFrameAndDrawsAtOnce)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(ChasingArrowsTest, IdleStopsWhileTheControlOrItsTabPageIsHidden)
+TEST_F(ChasingArrows, IdleStopsWhileTheControlOrItsTabPageIsHidden)
 {
     const struct {
         const char *name;
@@ -178,25 +196,26 @@ TEST_F(ChasingArrowsTest, IdleStopsWhileTheControlOrItsTabPageIsHidden)
     for (const auto &hc : cases) {
         SCOPED_TRACE(hc.name);
         HostControl *c = Make();
-        host.Idle(c);
-        host.Idle(c);
-        ASSERT_EQ(2, Data(c)->frame);
+        IdleTo(c, 2);
+        ASSERT_EQ(2, FrameShown(c));
         host.SetVisible(c, hc.visible);
         host.SetTabPanelVisible(c, hc.tabVisible);
         host.Fill(c, kUntouched);
         const int graphics = host.Calls("REALGetControlGraphics");
         for (int i = 0; i < 5; i++)
             host.Idle(c);
-        EXPECT_EQ(2, Data(c)->frame);
-        EXPECT_EQ(1, Data(c)->hidden);
         EXPECT_EQ(graphics, host.Calls("REALGetControlGraphics"));
         EXPECT_EQ("", CompareArt(host, c, 100, 50, Art(16, "................")));
+        host.Redraw(c);
+        EXPECT_EQ(2, FrameShown(c));
+        host.Idle(c);
+        EXPECT_EQ(2, FrameShown(c)) << "hidden, an idle call neither advances nor draws";
         // Shown again: the frame after the one last shown.
         host.SetVisible(c, true);
         host.SetTabPanelVisible(c, true);
         host.Idle(c);
-        EXPECT_EQ(3, Data(c)->frame);
-        EXPECT_EQ(0, Data(c)->hidden);
+        EXPECT_EQ(3, FrameShown(c));
+        EXPECT_EQ(graphics + 1, host.Calls("REALGetControlGraphics")) << "seen again, the idle call draws";
         EXPECT_EQ("", CompareFrame(host, c, 100, 50, 16, 16, 3, kBackground));
         host.Destroy(c);
     }
@@ -204,24 +223,27 @@ TEST_F(ChasingArrowsTest, IdleStopsWhileTheControlOrItsTabPageIsHidden)
 
 // Out-of-range frames (the instance data written by someone else) draw
 // nothing; the next idle call brings the animation back into the table.
-TEST_F(ChasingArrowsTest, FrameOutsideTheTableDrawsNothing)
+TEST_F(ChasingArrows, FrameOutsideTheTableDrawsNothing)
 {
     HostControl *c = Make();
     for (int frame : {8, 100, -1, -2147483647 - 1}) {
         SCOPED_TRACE(frame);
-        Data(c)->frame = frame;
+        // No host routine or property sets a frame: the field is written
+        // directly, as a damaged or foreign instance block would hold it.
+        host.Data<ChasingArrowsData>(c)->frame = frame;
         host.Fill(c, kUntouched);
         host.Redraw(c);
         EXPECT_EQ("", CompareArt(host, c, 100, 50, Art(16, "................")));
+        host.Fill(c, kUntouched);
         host.Idle(c);
-        EXPECT_GE(Data(c)->frame, 0);
-        EXPECT_LT(Data(c)->frame, 8);
+        EXPECT_NE(-1, FrameShown(c)) << "the idle call draws a frame of the table";
+        EXPECT_EQ((int)(((uint32_t)frame + 1) % 8), FrameShown(c));
     }
     EXPECT_EQ(0, host.outstandingGraphics);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(ChasingArrowsTest, OddRectanglesDrawSafely)
+TEST_F(ChasingArrows, OddRectanglesDrawSafely)
 {
     HostControl *c = Make();
     for (const HostRect &r : kOddRects) {
@@ -235,7 +257,7 @@ TEST_F(ChasingArrowsTest, OddRectanglesDrawSafely)
 
 // The eight frames are kept as pixels for the class while any ChasingArrows
 // lives: made by the first round, never again, and given back with the last.
-TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
+TEST_F(ChasingArrows, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 {
     host.Destroy(Make());   // the stand-in host's own objects stay once made
     EXPECT_TRUE(testkit::LeavesNoGdiObject(1, [&](int) {
@@ -257,7 +279,7 @@ TEST_F(ChasingArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 
 // Hosts without the routines: no background colour means the button face;
 // no visibility answers means the arrows stay where they are.
-class ChasingArrowsBareHostTest : public testing::Test {
+class ChasingArrowsBareHost : public testing::Test {
 protected:
     StandInHost host;
     void SetUp() override
@@ -268,17 +290,19 @@ protected:
     }
 };
 
-TEST_F(ChasingArrowsBareHostTest, ButtonFaceBackgroundAndNoAdvance)
+TEST_F(ChasingArrowsBareHost, ButtonFaceBackgroundAndNoAdvance)
 {
     HostControl *c = host.Create("ChasingArrows", 0, 0);
     c->background = kBackground;   // not asked for: the routine is missing
     host.Fill(c, kUntouched);
     host.Redraw(c);
     EXPECT_EQ("", CompareFrame(host, c, 0, 0, 16, 16, 0, GetSysColor(COLOR_BTNFACE)));
+    host.Fill(c, kUntouched);
     host.Idle(c);
     host.Idle(c);
-    EXPECT_EQ(0, host.Data<ChasingArrowsData>(c)->frame);
-    EXPECT_EQ(1, host.Data<ChasingArrowsData>(c)->hidden);
+    EXPECT_EQ("", CompareArt(host, c, 0, 0, Art(16, "................"))) << "not seen: the idle calls drew nothing";
+    host.Redraw(c);
+    EXPECT_EQ(0, FrameShown(host, c, 0, 0, GetSysColor(COLOR_BTNFACE)));
     EXPECT_TRUE(host.errors.empty());
 }
 

@@ -50,7 +50,7 @@ const LookCase kLooks[] = {
     {"pressed open", 1, true, true, true, &kOpenFlat},
 };
 
-class DisclosureTriangleTest : public ArrowsTest {
+class DisclosureTriangle : public ArrowsTest {
 protected:
     HostControl *Make(int left = 20, int top = 30, int width = -1, int height = -1)
     {
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(DisclosureTriangleTest, EveryLook)
+TEST_F(DisclosureTriangle, EveryLook)
 {
     for (const LookCase &look : kLooks) {
         SCOPED_TRACE(look.name);
@@ -89,7 +89,7 @@ TEST_F(DisclosureTriangleTest, EveryLook)
 }
 
 // The glyph stays in the top-left 11 x 11 square of a larger control.
-TEST_F(DisclosureTriangleTest, LargerControlDrawsOnlyTheCornerSquare)
+TEST_F(DisclosureTriangle, LargerControlDrawsOnlyTheCornerSquare)
 {
     HostControl *c = Make(3, 4, 40, 25);
     host.Fill(c, kUntouched);
@@ -115,7 +115,7 @@ struct PressCase {
     bool flips;        // "Value" flipped and "Action" raised once
 };
 
-TEST_F(DisclosureTriangleTest, PressTrackingAndClick)
+TEST_F(DisclosureTriangle, PressTrackingAndClick)
 {
     const PressCase cases[] = {
         {"click", {{Step::kDown, 5, 5, &kClosedRightFlat}, {Step::kUp, 5, 5, &kOpen}}, true},
@@ -139,7 +139,7 @@ TEST_F(DisclosureTriangleTest, PressTrackingAndClick)
         SCOPED_TRACE(pc.name);
         HostControl *c = Make();
         host.Redraw(c);
-        host.events.clear();
+        MarkEvents();
         const int invalidationsBefore = c->invalidations;
         for (size_t i = 0; i < pc.steps.size(); i++) {
             const Step &s = pc.steps[i];
@@ -167,7 +167,7 @@ TEST_F(DisclosureTriangleTest, PressTrackingAndClick)
 }
 
 // Drags that do not change the pressed state draw nothing.
-TEST_F(DisclosureTriangleTest, DragsDrawOnlyWhenThePressedStateChanges)
+TEST_F(DisclosureTriangle, DragsDrawOnlyWhenThePressedStateChanges)
 {
     HostControl *c = Make();
     host.MouseDown(c, 25, 35);
@@ -182,7 +182,7 @@ TEST_F(DisclosureTriangleTest, DragsDrawOnlyWhenThePressedStateChanges)
     EXPECT_EQ(0, host.outstandingGraphics);
 }
 
-TEST_F(DisclosureTriangleTest, NoActionHandlerStillFlipsAndRedraws)
+TEST_F(DisclosureTriangle, NoActionHandlerStillFlipsAndRedraws)
 {
     HostControl *c = host.Create("DisclosureTriangle", 0, 0);
     host.MouseDown(c, 3, 3);
@@ -193,7 +193,7 @@ TEST_F(DisclosureTriangleTest, NoActionHandlerStillFlipsAndRedraws)
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(DisclosureTriangleTest, DisabledTriangleSwallowsThePressAndNeverToggles)
+TEST_F(DisclosureTriangle, DisabledTriangleSwallowsThePressAndNeverToggles)
 {
     HostControl *c = Make();
     host.SetEnabled(c, false);
@@ -212,7 +212,7 @@ TEST_F(DisclosureTriangleTest, DisabledTriangleSwallowsThePressAndNeverToggles)
     EXPECT_EQ("", CompareArt(host, c, 20, 30, Art(12, "............")));
 }
 
-TEST_F(DisclosureTriangleTest, PressOutsideTheControlIsRefused)
+TEST_F(DisclosureTriangle, PressOutsideTheControlIsRefused)
 {
     HostControl *c = Make();
     for (POINT p : {POINT{32, 35}, POINT{25, 42}, POINT{19, 35}, POINT{25, 29}, POINT{-40000, 35}, POINT{70000, 35}}) {
@@ -223,7 +223,7 @@ TEST_F(DisclosureTriangleTest, PressOutsideTheControlIsRefused)
 }
 
 // The setter stores the value and asks for a repaint; only a click raises "Action".
-TEST_F(DisclosureTriangleTest, SettingValueRedrawsWithoutAnEvent)
+TEST_F(DisclosureTriangle, SettingValueRedrawsWithoutAnEvent)
 {
     HostControl *c = Make();
     for (bool v : {true, true, false, true}) {
@@ -240,7 +240,7 @@ TEST_F(DisclosureTriangleTest, SettingValueRedrawsWithoutAnEvent)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(DisclosureTriangleTest, OddRectanglesDrawSafely)
+TEST_F(DisclosureTriangle, OddRectanglesDrawSafely)
 {
     HostControl *c = Make();
     for (const HostRect &r : kOddRects) {
@@ -253,12 +253,12 @@ TEST_F(DisclosureTriangleTest, OddRectanglesDrawSafely)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(DisclosureTriangleTest, NoGdiObjectLeftAfter100000Draws)
+TEST_F(DisclosureTriangle, NoGdiObjectLeftAfter100000Draws)
 {
     HostControl *c = Make();
     EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
         const int look = i % 4;
-        host.Data<uint8_t>(c)[4] = look & 1;
+        host.SetBoolean(c, "Value", look & 1);
         if (look == 2)
             host.MouseDown(c, 22, 32);   // pressed look, drawn at once
         host.Redraw(c);

@@ -43,7 +43,7 @@ const Art kDisabledUpHeld = {
 
 const int L = 40, T = 60;   // where the tests place the control
 
-class LittleArrowsTest : public ArrowsTest {
+class LittleArrows : public ArrowsTest {
 protected:
     HostControl *Make(int left = L, int top = T, int width = -1, int height = -1)
     {
@@ -52,7 +52,8 @@ protected:
         host.HandleEvent(c, "Down");
         return c;
     }
-    LittleArrowsData *Data(HostControl *c) { return host.Data<LittleArrowsData>(c); }
+    // The point of the up (1) or down (2) arrow the tests press.
+    static POINT PartPoint(int part, int left = L, int top = T) { return POINT{left + 6, top + (part == 1 ? 3 : 15)}; }
 };
 
 struct LookCase {
@@ -62,7 +63,7 @@ struct LookCase {
     const Art *art;
 };
 
-TEST_F(LittleArrowsTest, EveryClassicLook)
+TEST_F(LittleArrows, EveryClassicLook)
 {
     const LookCase looks[] = {
         {"normal", 0, true, &kNormal},
@@ -76,13 +77,24 @@ TEST_F(LittleArrowsTest, EveryClassicLook)
         for (bool drawInto : {false, true}) {
             SCOPED_TRACE(drawInto ? "OnDrawInto" : "OnRedraw");
             HostControl *c = Make();
-            Data(c)->pressedPart = look.pressedPart;
+            const POINT held = PartPoint(look.pressedPart);
+            if (look.pressedPart) {
+                // Held, then dragged off the control: the screen shows no arrow held.
+                ASSERT_TRUE(host.MouseDown(c, held.x, held.y));
+                host.MouseDrag(c, L + 40, T + 5);
+            }
             host.SetEnabled(c, look.enabled);
             host.Fill(c, kUntouched);
             ASSERT_TRUE(drawInto ? host.DrawInto(c) : host.Redraw(c));
             EXPECT_EQ("", CompareArt(host, c, L, T, *look.art));
-            // Only a redraw tells the control what the screen shows.
-            EXPECT_EQ(drawInto ? 0 : look.pressedPart, Data(c)->drawnPart);
+            // Only a redraw tells the control what the screen shows: dragged
+            // back onto the held arrow it draws at once only when it believes
+            // the screen shows no arrow held.
+            host.Fill(c, kUntouched);
+            host.MouseDrag(c, held.x, held.y);
+            const bool drewAgain = CompareArt(host, c, L, T, Art(23, ".............")) != "";
+            EXPECT_EQ(drawInto && look.pressedPart != 0, drewAgain);
+            host.MouseUp(c, held.x, held.y);
             host.Destroy(c);
         }
     }
@@ -91,7 +103,7 @@ TEST_F(LittleArrowsTest, EveryClassicLook)
 
 // The classic looks are kept as pixels between draws: a system colour
 // changed, or another pen in the host's DC, shows on the very next draw.
-TEST_F(LittleArrowsTest, ASystemColourOrPenChangedAfterADrawShowsOnTheNextDraw)
+TEST_F(LittleArrows, ASystemColourOrPenChangedAfterADrawShowsOnTheNextDraw)
 {
     HostControl *c = Make();
     host.Redraw(c);
@@ -118,7 +130,7 @@ TEST_F(LittleArrowsTest, ASystemColourOrPenChangedAfterADrawShowsOnTheNextDraw)
 }
 
 // The arrows keep to their 13 x 23 corner; clicks elsewhere are not taken.
-TEST_F(LittleArrowsTest, LargerControlUsesOnlyTheArrowArea)
+TEST_F(LittleArrows, LargerControlUsesOnlyTheArrowArea)
 {
     HostControl *c = Make(L, T, 30, 40);
     host.Fill(c, kUntouched);
@@ -146,7 +158,7 @@ struct Step {
     std::vector<std::string> events;
 };
 
-TEST_F(LittleArrowsTest, PressDragAndReleaseRules)
+TEST_F(LittleArrows, PressDragAndReleaseRules)
 {
     typedef std::vector<std::string> E;
     const struct {
@@ -178,7 +190,7 @@ TEST_F(LittleArrowsTest, PressDragAndReleaseRules)
     for (const auto &pc : cases) {
         SCOPED_TRACE(pc.name);
         HostControl *c = Make();
-        host.events.clear();
+        MarkEvents();
         for (size_t i = 0; i < pc.steps.size(); i++) {
             const Step &s = pc.steps[i];
             SCOPED_TRACE("step " + std::to_string(i));
@@ -192,14 +204,16 @@ TEST_F(LittleArrowsTest, PressDragAndReleaseRules)
             EXPECT_EQ("", CompareArt(host, c, L, T, s.look ? *s.look : Art(23, ".............")));
             EXPECT_EQ(s.events, EventNames());
         }
-        EXPECT_EQ(0, Data(c)->pressedPart);
+        host.Fill(c, kUntouched);
+        host.Redraw(c);
+        EXPECT_EQ("", CompareArt(host, c, L, T, kNormal)) << "released, no arrow is held";
         host.Destroy(c);
     }
     EXPECT_EQ(0, host.outstandingGraphics);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(LittleArrowsTest, DisabledControlRefusesTheClick)
+TEST_F(LittleArrows, DisabledControlRefusesTheClick)
 {
     HostControl *c = Make();
     host.SetEnabled(c, false);
@@ -207,19 +221,22 @@ TEST_F(LittleArrowsTest, DisabledControlRefusesTheClick)
     EXPECT_FALSE(host.MouseDown(c, L + 5, T + 5));
     EXPECT_FALSE(host.MouseDown(c, L + 5, T + 15));
     EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(0, Data(c)->pressedPart);
     EXPECT_EQ("", CompareArt(host, c, L, T, Art(23, ".............")));
+    host.Redraw(c);
+    EXPECT_EQ("", CompareArt(host, c, L, T, kDisabled)) << "no arrow is held";
 }
 
 // Without visual styles there is no hot arrow to show.
-TEST_F(LittleArrowsTest, ClassicLookIgnoresHover)
+TEST_F(LittleArrows, ClassicLookIgnoresHover)
 {
     HostControl *c = Make();
     host.MouseMove(c, L + 5, T + 5);
     host.MouseMove(c, L + 5, T + 15);
     host.MouseExit(c);
     EXPECT_EQ(0, c->invalidations);
-    EXPECT_EQ(0, Data(c)->hotPart);
+    host.Fill(c, kUntouched);
+    host.Redraw(c);
+    EXPECT_EQ("", CompareArt(host, c, L, T, kNormal)) << "no arrow is hot";
 }
 
 // The repeat steps of one press: the clock is set to press time + `at`
@@ -237,7 +254,7 @@ struct RepeatCase {
     std::vector<TimedStep> steps;
 };
 
-TEST_F(LittleArrowsTest, AutoRepeatTiming)
+TEST_F(LittleArrows, AutoRepeatTiming)
 {
     const RepeatCase cases[] = {
         {"repeats after 400 ms, at most once per 16 ms",
@@ -286,7 +303,7 @@ TEST_F(LittleArrowsTest, AutoRepeatTiming)
     for (const RepeatCase &rc : cases) {
         SCOPED_TRACE(rc.name);
         HostControl *c = Make();
-        host.events.clear();
+        MarkEvents();
         for (size_t i = 0; i < rc.steps.size(); i++) {
             const TimedStep &s = rc.steps[i];
             SCOPED_TRACE("step " + std::to_string(i) + " at +" + std::to_string(s.at) + " ms");
@@ -297,11 +314,11 @@ TEST_F(LittleArrowsTest, AutoRepeatTiming)
                 host.MouseDrag(c, L + 6, T + s.y);
             else
                 host.MouseUp(c, L + 6, T + s.y);
-            EXPECT_EQ(s.events, (int)host.events.size());
+            EXPECT_EQ(s.events, (int)MarkedEvents().size());
         }
         // Every event is the arrow the press began on.
         const char *arrow = rc.steps[0].y < 12 ? "Up" : "Down";
-        for (const HostEventCall &e : host.events)
+        for (const HostEventCall &e : MarkedEvents())
             EXPECT_EQ(arrow, e.name);
         host.MouseUp(c, L + 6, T + 3);
         host.Destroy(c);
@@ -310,7 +327,7 @@ TEST_F(LittleArrowsTest, AutoRepeatTiming)
 }
 
 // One clock for "Up" and one for "Down", shared by every LittleArrows.
-TEST_F(LittleArrowsTest, RepeatClocksAreSharedPerDirection)
+TEST_F(LittleArrows, RepeatClocksAreSharedPerDirection)
 {
     HostControl *a = Make(0, 0), *b = Make(20, 0), *c = Make(40, 0);
     const DWORD t = 0x00300000;
@@ -318,12 +335,12 @@ TEST_F(LittleArrowsTest, RepeatClocksAreSharedPerDirection)
     host.MouseDown(a, 5, 5);     // Up
     host.MouseDown(b, 25, 15);   // Down
     host.MouseDown(c, 45, 5);    // Up
-    host.events.clear();
+    MarkEvents();
     auto stepAt = [&](HostControl *control, int x, int y, DWORD at) {
         g_fakeTicks = t + at;
         host.MouseDrag(control, x, y);
         std::vector<std::string> out;
-        for (const HostEventCall &e : host.events)
+        for (const HostEventCall &e : MarkedEvents())
             out.push_back(e.name + "@" + std::to_string(e.control == a ? 0 : e.control == b ? 1 : 2));
         return out;
     };
@@ -336,7 +353,7 @@ TEST_F(LittleArrowsTest, RepeatClocksAreSharedPerDirection)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
+TEST_F(LittleArrows, OddRectanglesAndPointsAreSafe)
 {
     HostControl *c = Make();
     for (const HostRect &r : kOddRects) {
@@ -354,14 +371,10 @@ TEST_F(LittleArrowsTest, OddRectanglesAndPointsAreSafe)
 // The classic looks are kept as pixels for the class while any LittleArrows
 // lives: made by the first draw of each, never again, and given back with
 // the last one.
-TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
+TEST_F(LittleArrows, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 {
     host.Destroy(Make());   // the stand-in host's own objects stay once made
-    auto drawLook = [&](HostControl *c, int i) {
-        Data(c)->pressedPart = i % 3;
-        host.SetEnabled(c, i % 4 != 3);
-        host.Redraw(c);
-    };
+    auto drawLook = [&](HostControl *c, int i) { RedrawLittleArrowsHolding(host, c, i % 3, i % 4 != 3); };
     EXPECT_TRUE(testkit::LeavesNoGdiObject(1, [&](int) {
         HostControl *c = Make();
         for (int i = 0; i < 12; i++)
@@ -380,7 +393,7 @@ TEST_F(LittleArrowsTest, NoGdiObjectLeftAfter100000DrawsNorOnceTheLastIsGone)
 // control where it is held: a disabled control with its up arrow held (by
 // the mouse, then disabled) and a disabled one with nothing held, drawn one
 // after the other in either order and again, each show their own look.
-TEST_F(LittleArrowsTest, EachDisabledControlShowsWhetherItsOwnArrowIsHeld)
+TEST_F(LittleArrows, EachDisabledControlShowsWhetherItsOwnArrowIsHeld)
 {
     for (bool heldFirst : {true, false}) {
         SCOPED_TRACE(heldFirst ? "the held one drawn first" : "the one with nothing held drawn first");
@@ -413,7 +426,7 @@ TEST_F(LittleArrowsTest, EachDisabledControlShowsWhetherItsOwnArrowIsHeld)
 // The divider row between the two arrows (x = 1 to 11 of row 11) is the
 // host's pen alone: with the null pen in its DC those pixels keep what was
 // there before the draw; the frame's ends of that row are still drawn.
-TEST_F(LittleArrowsTest, WithTheNullPenTheDividerRowKeepsWhatWasThere)
+TEST_F(LittleArrows, WithTheNullPenTheDividerRowKeepsWhatWasThere)
 {
     const struct {
         const char *name;

@@ -33,9 +33,9 @@ const GlyphCase kGlyphs[] = {
 
 const Art kBlank10 = Art(10, "..........");
 
-class PopupArrowTest : public ArrowsTest {};
+class PopupArrow : public ArrowsTest {};
 
-TEST_F(PopupArrowTest, EachFacingDrawsItsGlyphInTheTopLeftCorner)
+TEST_F(PopupArrow, EachFacingDrawsItsGlyphInTheTopLeftCorner)
 {
     HostControl *c = host.Create("PopupArrow", 30, 20);
     for (const GlyphCase &g : kGlyphs) {
@@ -54,7 +54,7 @@ TEST_F(PopupArrowTest, EachFacingDrawsItsGlyphInTheTopLeftCorner)
 
 // A larger control keeps its glyph at the corner, and whatever the glyph
 // does not cover stays as it was: the control erases nothing.
-TEST_F(PopupArrowTest, GlyphStaysInTheCornerOfALargerControlAndNothingIsErased)
+TEST_F(PopupArrow, GlyphStaysInTheCornerOfALargerControlAndNothingIsErased)
 {
     HostControl *c = host.Create("PopupArrow", 5, 7, 40, 30);
     host.SetInteger(c, "Facing", 3);
@@ -74,7 +74,7 @@ TEST_F(PopupArrowTest, GlyphStaysInTheCornerOfALargerControlAndNothingIsErased)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(PopupArrowTest, FacingOutsideTheTableDrawsNothing)
+TEST_F(PopupArrow, FacingOutsideTheTableDrawsNothing)
 {
     HostControl *c = host.Create("PopupArrow", 0, 0);
     for (int facing : {-1, 8, 9, 100, -2147483647 - 1, 2147483647}) {
@@ -90,7 +90,7 @@ TEST_F(PopupArrowTest, FacingOutsideTheTableDrawsNothing)
 }
 
 // Odd rectangles only move or clip the glyph; the drawing never fails.
-TEST_F(PopupArrowTest, OddRectanglesDrawSafely)
+TEST_F(PopupArrow, OddRectanglesDrawSafely)
 {
     const HostRect rects[] = {
         {10, 10, 10, 10},         // empty
@@ -131,7 +131,7 @@ struct MouseCase {
 // The arrow has no look of its own to track: every press goes to the user,
 // whose MouseDown answer decides whether drags and the release follow, and
 // the coordinates are relative to the control's corner.
-TEST_F(PopupArrowTest, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
+TEST_F(PopupArrow, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
 {
     const MouseCase cases[] = {
         {"MouseDown answers true", true, true},
@@ -148,31 +148,32 @@ TEST_F(PopupArrowTest, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
             h.HandleEvent(c, "MouseDrag");
             h.HandleEvent(c, "MouseUp");
         }
-        h.events.clear();
+        const size_t mark = h.events.size();
         h.Fill(c, kUntouched);
         EXPECT_EQ(m.handlerAnswer, h.MouseDown(c, 53, 44));
         h.MouseDrag(c, 70, 30);   // the pointer may leave the control
         h.MouseUp(c, 48, 39);
+        const std::vector<HostEventCall> events = h.EventsSince(mark);
         std::vector<std::string> expected;
         if (m.withHandlers) {
-            ASSERT_GE(h.events.size(), 1u);
-            EXPECT_EQ("MouseDown", h.events[0].name);
-            EXPECT_EQ(3, h.events[0].x);
-            EXPECT_EQ(4, h.events[0].y);
-            EXPECT_TRUE(h.events[0].hasXY);
+            ASSERT_GE(events.size(), 1u);
+            EXPECT_EQ("MouseDown", events[0].name);
+            EXPECT_EQ(3, events[0].x);
+            EXPECT_EQ(4, events[0].y);
+            EXPECT_TRUE(events[0].hasXY);
             if (m.handlerAnswer) {
-                ASSERT_EQ(3u, h.events.size());
-                EXPECT_EQ("MouseDrag", h.events[1].name);
-                EXPECT_EQ(20, h.events[1].x);
-                EXPECT_EQ(-10, h.events[1].y);
-                EXPECT_EQ("MouseUp", h.events[2].name);
-                EXPECT_EQ(-2, h.events[2].x);
-                EXPECT_EQ(-1, h.events[2].y);
+                ASSERT_EQ(3u, events.size());
+                EXPECT_EQ("MouseDrag", events[1].name);
+                EXPECT_EQ(20, events[1].x);
+                EXPECT_EQ(-10, events[1].y);
+                EXPECT_EQ("MouseUp", events[2].name);
+                EXPECT_EQ(-2, events[2].x);
+                EXPECT_EQ(-1, events[2].y);
             } else {
-                EXPECT_EQ(1u, h.events.size());
+                EXPECT_EQ(1u, events.size());
             }
         } else {
-            EXPECT_TRUE(h.events.empty());
+            EXPECT_TRUE(events.empty());
         }
         // No pressed look: the mouse leaves the pixels alone.
         EXPECT_EQ("", CompareArt(h, c, 50, 40, kBlank10));
@@ -181,7 +182,7 @@ TEST_F(PopupArrowTest, MouseGoesToTheUsersEventsWithControlRelativeCoordinates)
 }
 
 // Enabled or not, the press is the user's to judge.
-TEST_F(PopupArrowTest, DisabledArrowStillHandsThePressToTheUser)
+TEST_F(PopupArrow, DisabledArrowStillHandsThePressToTheUser)
 {
     HostControl *c = host.Create("PopupArrow", 0, 0);
     host.SetEnabled(c, false);
@@ -192,7 +193,7 @@ TEST_F(PopupArrowTest, DisabledArrowStillHandsThePressToTheUser)
     EXPECT_EQ(3, host.events[0].y);
 }
 
-TEST_F(PopupArrowTest, NoGdiObjectLeftAfter100000Draws)
+TEST_F(PopupArrow, NoGdiObjectLeftAfter100000Draws)
 {
     HostControl *c = host.Create("PopupArrow", 0, 0);
     EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {

@@ -47,8 +47,16 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         return made;
     };
     HostControl *c = makeButton();
-    char *data = c->block + c->cls->definition->dataOffset;
-    uint8_t *pressed = reinterpret_cast<uint8_t *>(data + 112);
+    // Held down by a press (drawn at once, before any timing), or let go far
+    // outside, which completes nothing: what is timed is the redraw alone.
+    auto hold = [&](bool down) {
+        if (down) {
+            host.MouseDown(c, 30, 30);
+        } else {
+            host.MouseDrag(c, -10000, -10000);
+            host.MouseUp(c, -10000, -10000);
+        }
+    };
     ControlBehaviour *b = c->cls->definition->behaviour;
     // One graphics for the whole run, as the host hands out per paint: what
     // is timed is the button's drawing, not the host's bookkeeping.
@@ -103,7 +111,7 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
         drawPicture(dc, icon, &at, 0);
     };
     for (int down = 0; down < 2; down++) {
-        *pressed = (uint8_t)down;
+        hold(down != 0);
         const int state = down ? kToolbarPressed : kToolbarNormal;
         const testkit::SideBySide t = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
                                                                 [&] { systemDrawing(state); });
@@ -127,7 +135,7 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
                "does not draw)\n", look, "parent", parent);
         // A see-through button as the system's own toolbar draws one: the
         // parent's background first, then the same part and text.
-        *pressed = 0;
+        hold(false);
         const testkit::SideBySide seeThrough = testkit::MedianSideBySide(
             [&] { b->OnRedraw(c->instance, graphics); },
             [&] {
@@ -139,7 +147,7 @@ bool Measure(const char *look, bool themed, bool *withinGoal)
     }
     // The icon is drawn by the host ("drawPicturePrimitive"); what the same
     // button costs without one shows that share.
-    *pressed = 0;
+    hold(false);
     host.SetObject(c, "Icon", nullptr);
     const testkit::SideBySide noIcon = testkit::MedianSideBySide([&] { b->OnRedraw(c->instance, graphics); },
                                                                  [&] { systemDrawing(kToolbarNormal); });

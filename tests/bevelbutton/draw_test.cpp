@@ -19,7 +19,7 @@ namespace {
 
 const int kLeft = 20, kTop = 30;
 
-class BevelDraw : public BevelTest {
+class BevelDraw : public BevelHost {
 protected:
     HostControl *Plain(int w, int h, int bevel, const char *caption = "")
     {
@@ -55,7 +55,8 @@ TEST_F(BevelDraw, ClassicBackgroundsFollowBevelPressAndValue)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         HostControl *c = Plain(60, 22, k.look.bevel);
-        D(c)->pressed = k.look.pressed;
+        if (k.look.pressed)
+            HoldDown(c);
         host.SetBoolean(c, "Value", k.look.value);
         host.SetEnabled(c, k.look.enabled);
         Image got = Draw(c);
@@ -88,7 +89,8 @@ TEST_F(BevelDraw, CaptionColourAndOffsetFollowTheLook)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         HostControl *c = Plain(60, 22, k.look.bevel, "Hg");
-        D(c)->pressed = k.look.pressed;
+        if (k.look.pressed)
+            HoldDown(c);
         host.SetBoolean(c, "Value", k.look.value);
         host.SetEnabled(c, k.look.enabled);
         Image got = Draw(c);
@@ -157,12 +159,14 @@ TEST_F(BevelDraw, IconAlignmentsPlaceTheIcon)
             host.SetInteger(c, "IconAlign", k.align);
             host.SetInteger(c, "IconDX", 4);
             host.SetInteger(c, "IconDY", 3);
-            D(c)->pressed = pressed;
-            host.pictureCalls.clear();
+            if (pressed)
+                HoldDown(c);
+            const size_t mark = host.pictureCalls.size();
             Image got = Draw(c);
             int p = pressed ? 1 : 0;
-            ASSERT_EQ(1u, host.pictureCalls.size());
-            const HostPictureCall &call = host.pictureCalls[0];
+            const std::vector<HostPictureCall> calls = host.PictureCallsSince(mark);
+            ASSERT_EQ(1u, calls.size());
+            const HostPictureCall &call = calls[0];
             EXPECT_EQ(icon, call.picture);
             EXPECT_EQ(0x1234u, call.option);
             EXPECT_EQ(kLeft + k.x + p, call.rect.left);
@@ -489,7 +493,8 @@ TEST_F(BevelDraw, ClassicMenuIndicatorIsThePopupArrowGlyph)
             SCOPED_TRACE("HasMenu " + std::to_string(k.hasMenu) + (pressed ? " pressed" : ""));
             HostControl *c = Plain(60, 22, 2);
             host.SetInteger(c, "HasMenu", k.hasMenu);
-            D(c)->pressed = pressed;
+            if (pressed)
+                HoldDown(c);
             Image got = Draw(c);
             Image want = ClassicBackground(60, 22, ClassicLook{2, pressed, false, true});
             if (k.glyph)
@@ -655,7 +660,7 @@ TEST_F(BevelDraw, BadValuesAreDrawnByTheFallBackRules)
             host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
         Image got = Draw(c);
         EXPECT_TRUE(host.DrawInto(c));
-        ClassicLook look{D(c)->bevel, false, false, true};
+        ClassicLook look{Integer(c, "Bevel"), false, false, true};
         Image want = ClassicBackground(60, 22, look);
         if (k.background) {
             EXPECT_EQ("", Differences(got, want, "fall-back"));
@@ -680,29 +685,32 @@ TEST_F(BevelDraw, UnknownIconAlignCentresAndZeroSizeIconsArePlaced)
     HostControl *c = Plain(100, 40, 0, "");
     host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
     host.SetInteger(c, "IconAlign", 12);
-    host.pictureCalls.clear();
-    Draw(c);
-    ASSERT_EQ(1u, host.pictureCalls.size());
-    EXPECT_EQ(kLeft + 42, host.pictureCalls[0].rect.left);
-    EXPECT_EQ(kTop + 12, host.pictureCalls[0].rect.top);
+    // The pictures one draw hands the host.
+    auto drawn = [&] {
+        const size_t mark = host.pictureCalls.size();
+        Draw(c);
+        return host.PictureCallsSince(mark);
+    };
+    std::vector<HostPictureCall> calls = drawn();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(kLeft + 42, calls[0].rect.left);
+    EXPECT_EQ(kTop + 12, calls[0].rect.top);
     host.SetObject(c, "Icon", host.NewPicture(0, 0, 0));
-    host.pictureCalls.clear();
-    Draw(c);
-    ASSERT_EQ(1u, host.pictureCalls.size());
-    EXPECT_EQ(kLeft + 50, host.pictureCalls[0].rect.left);
-    EXPECT_EQ(kLeft + 50, host.pictureCalls[0].rect.right);
-    EXPECT_EQ(kTop + 20, host.pictureCalls[0].rect.top);
-    EXPECT_EQ(kTop + 20, host.pictureCalls[0].rect.bottom);
+    calls = drawn();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(kLeft + 50, calls[0].rect.left);
+    EXPECT_EQ(kLeft + 50, calls[0].rect.right);
+    EXPECT_EQ(kTop + 20, calls[0].rect.top);
+    EXPECT_EQ(kTop + 20, calls[0].rect.bottom);
     // Insets far outside the control keep the icon far away instead of wrapping into it.
     host.SetObject(c, "Icon", host.NewPicture(16, 16, RGB(0, 0, 255)));
     host.SetInteger(c, "IconAlign", 6);
     host.SetInteger(c, "IconDX", 40000);
     host.SetInteger(c, "IconDY", -40000);
-    host.pictureCalls.clear();
-    Draw(c);
-    ASSERT_EQ(1u, host.pictureCalls.size());
-    EXPECT_EQ(32767, host.pictureCalls[0].rect.left);
-    EXPECT_EQ(-32768, host.pictureCalls[0].rect.top);
+    calls = drawn();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(32767, calls[0].rect.left);
+    EXPECT_EQ(-32768, calls[0].rect.top);
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
@@ -725,7 +733,7 @@ TEST_F(BevelDraw, OddBoundsDrawWithoutFault)
         host.SetHostRect(c, r);
         int gdi = testkit::GdiObjectsInUse();
         host.Redraw(c);
-        D(c)->pressed = true;
+        HoldDown(c);
         host.Redraw(c);
         EXPECT_EQ(gdi, testkit::GdiObjectsInUse());
         EXPECT_EQ("", Faults());
@@ -753,7 +761,11 @@ TEST_F(BevelDraw, BadRectanglesPaintNothingOutsideTheBounds)
         host.SetHostRect(c, k.rect);
         host.SetCanvasMargin(c, 8);
         for (const char *look : {"raised", "pushed in", "disabled"}) {
-            D(c)->pressed = strcmp(look, "pushed in") == 0;
+            host.SetEnabled(c, true);
+            if (strcmp(look, "pushed in") == 0)
+                HoldDown(c);
+            else
+                LetGo(c);
             host.SetEnabled(c, strcmp(look, "disabled") != 0);
             host.Fill(c, kSentinel);
             EXPECT_TRUE(host.Redraw(c));
@@ -830,22 +842,25 @@ TEST_F(BevelDraw, AHundredThousandDrawsLeaveNoGdiObjectBehind)
     DrawProc redraw = c->cls->definition->behaviour->OnRedraw;
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
-    D(c)->pressed = true;
+    HoldDown(c);
     redraw(c->instance, g);
     Image pressed = CanvasImage(c);
-    D(c)->pressed = false;
+    LetGo(c);
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     Image first = CanvasImage(c);
     EXPECT_TRUE(testkit::LeavesNoGdiObject(100000, [&](int i) {
-        D(c)->pressed = i & 1;
+        if (i & 1)
+            HoldDown(c);
+        else
+            LetGo(c);
         redraw(c->instance, g);
     }));
-    D(c)->pressed = false;
+    LetGo(c);
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     EXPECT_EQ("", Differences(CanvasImage(c), first, "after-100000-draws"));
-    D(c)->pressed = true;
+    HoldDown(c);
     host.Fill(c, RGB(255, 0, 255));
     redraw(c->instance, g);
     EXPECT_EQ("", Differences(CanvasImage(c), pressed, "after-100000-draws-pressed"));

@@ -14,12 +14,12 @@ using Strings = std::vector<std::string>;
 const char kAddReceiver[] = "addActionNotificationReceiver(receiver As actionNotificationReceiver)";
 const char kRemoveReceiver[] = "removeActionNotificationReceiver(receiver As actionNotificationReceiver)";
 
-class BevelPress : public BevelTest {
+class BevelPress : public BevelHost {
 protected:
     // 60 x 22 at (20, 30): inside is (25, 36), 5 and 6 from its corner.
     HostControl *Make(int type)
     {
-        host.events.clear();   // a new button may reuse a destroyed one's address
+        MarkEvents();   // a new button may reuse a destroyed one's address
         HostControl *c = Button(20, 30, 60, 22);
         SetCaption(c, "");
         host.SetInteger(c, "ButtonType", type);
@@ -33,6 +33,13 @@ protected:
         return ClassicBackground(60, 22, ClassicLook{0, pressed, value, true});
     }
     Image Canvas(HostControl *c) { return CanvasImage(c); }
+    // Empty when a redraw shows `want` (within `area`, control-relative).
+    std::string RedrawnAs(HostControl *c, const Image &want, const char *name, const RECT *area = nullptr)
+    {
+        host.Fill(c, RGB(255, 0, 255));
+        host.Redraw(c);
+        return Differences(Canvas(c), want, name, area);
+    }
     // The look of a button whose menu opens below it (face (2, 2, 58, 20)).
     Image MenuLook(bool pressed)
     {
@@ -68,6 +75,7 @@ TEST_F(BevelPress, ButtonTypeDecidesWhatAClickDoesToValue)
         host.HandleEvent(c, "Action");
         HostObject r = host.NewReceiver(true);
         Receive(c, r);
+        const size_t actions = host.performedActions.size();
         for (size_t i = 0; i < k.after.size(); i++) {
             EXPECT_TRUE(host.MouseDown(c, 25, 36));
             EXPECT_TRUE(host.MouseUp(c, 26, 37));
@@ -78,8 +86,7 @@ TEST_F(BevelPress, ButtonTypeDecidesWhatAClickDoesToValue)
             EXPECT_EQ("", Differences(Canvas(c), Look(false, k.after[i]), "after-click"));
         }
         EXPECT_EQ(Strings(k.after.size(), "Action"), Events(c));
-        EXPECT_EQ(k.after.size(), host.performedActions.size());
-        host.performedActions.clear();
+        EXPECT_EQ(k.after.size(), host.PerformedActionsSince(actions).size());
         host.Destroy(c);
     }
     EXPECT_EQ("", Problems());
@@ -110,7 +117,7 @@ TEST_F(BevelPress, PressDrawsPushedInAtOnceAndDragFollowsThePointer)
     host.MouseUp(c, 79, 51);
     EXPECT_EQ("", Differences(Canvas(c), Look(false, true), "released"));
     EXPECT_EQ(Strings{"Action"}, Events(c));
-    EXPECT_TRUE(D(c)->value);
+    EXPECT_TRUE(Value(c));
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
@@ -127,7 +134,7 @@ TEST_F(BevelPress, ReleaseOutsideCompletesNothing)
     int borrowed = Borrowed();
     host.MouseUp(c, 10, 10);
     EXPECT_EQ(borrowed, Borrowed()) << "the release draws nothing";
-    EXPECT_FALSE(D(c)->value);
+    EXPECT_FALSE(Value(c));
     EXPECT_EQ(Strings{"MouseDown(5,6)"}, Events(c));
     EXPECT_TRUE(host.performedActions.empty());
     EXPECT_EQ("", Differences(Canvas(c), Look(false, false), "released-outside"));
@@ -162,13 +169,15 @@ TEST_F(BevelPress, MouseDownAndMouseUpResultsDecideAboutAction)
             host.HandleEvent(c, "Action");
         HostObject r = host.NewReceiver(true);
         Receive(c, r);
+        const size_t actions = host.performedActions.size();
         host.MouseDown(c, 25, 36);
         host.MouseUp(c, 27, 38);
         EXPECT_EQ(k.events, Events(c));
-        EXPECT_EQ(std::vector<HostObject>{r}, host.performedActions) << "receivers are always called";
-        EXPECT_TRUE(D(c)->value) << "Value follows ButtonType whatever the events answer";
-        EXPECT_FALSE(D(c)->mouseHandled);
-        host.performedActions.clear();
+        EXPECT_EQ(std::vector<HostObject>{r}, host.PerformedActionsSince(actions)) << "receivers are always called";
+        EXPECT_TRUE(Value(c)) << "Value follows ButtonType whatever the events answer";
+        // The next press answers afresh, so no host call shows what is left
+        // of the handlers' answers once the click is over: read from the block.
+        EXPECT_FALSE(host.Data<BevelButtonData>(c)->mouseHandled);
         host.Destroy(c);
     }
     EXPECT_EQ("", Problems());
@@ -183,30 +192,34 @@ TEST_F(BevelPress, ReceiversAreCalledNewestFirstOncePerRegistration)
     Receive(c, none);
     Receive(c, a);
     EXPECT_EQ(3, host.Locks(a));
+    size_t actions = host.performedActions.size();
     host.MouseDown(c, 25, 36);
     host.MouseUp(c, 25, 36);
-    EXPECT_EQ((std::vector<HostObject>{a, b, a}), host.performedActions);
-    host.performedActions.clear();
+    EXPECT_EQ((std::vector<HostObject>{a, b, a}), host.PerformedActionsSince(actions));
 
     Unreceive(c, a);   // the newest registration of a goes
     EXPECT_EQ(2, host.Locks(a));
     Unreceive(c, host.NewReceiver(true));   // never added: nothing changes
+    actions = host.performedActions.size();
     host.MouseDown(c, 25, 36);
     host.MouseUp(c, 25, 36);
-    EXPECT_EQ((std::vector<HostObject>{b, a}), host.performedActions);
-    ReceiverNode *n = D(c)->receivers;
-    ASSERT_NE(nullptr, n);
-    EXPECT_EQ(none, n->receiver) << "the one without PerformAction is skipped, not dropped";
-    host.performedActions.clear();
+    EXPECT_EQ((std::vector<HostObject>{b, a}), host.PerformedActionsSince(actions));
+    // The one without PerformAction is skipped, not dropped: the button
+    // still holds its registration's lock and never let go of it.
+    ASSERT_EQ(2, host.Locks(none));
+    EXPECT_EQ(host.LockCalls(none) - 1, host.UnlockCalls(none))
+        << "the one without PerformAction is skipped, not dropped";
 
     Unreceive(c, a);
     Unreceive(c, a);
     Unreceive(c, b);
     Unreceive(c, none);
-    EXPECT_EQ(nullptr, D(c)->receivers);
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), (std::vector<int>{host.Locks(a), host.Locks(b), host.Locks(none)}))
+        << "every registration gone: only the test's own locks are left";
+    actions = host.performedActions.size();
     host.MouseDown(c, 25, 36);
     host.MouseUp(c, 25, 36);
-    EXPECT_TRUE(host.performedActions.empty());
+    EXPECT_TRUE(host.PerformedActionsSince(actions).empty());
     EXPECT_EQ("", Faults());
     host.Destroy(c);
     EXPECT_EQ("", Problems());
@@ -221,14 +234,14 @@ TEST_F(BevelPress, DisabledButtonIgnoresTheMouse)
     host.SetEnabled(c, false);
     int borrowed = Borrowed();
     EXPECT_TRUE(host.MouseDown(c, 25, 36));
-    EXPECT_FALSE(D(c)->pressed);
+    EXPECT_EQ("", RedrawnAs(c, ClassicBackground(60, 22, ClassicLook{0, false, false, false}), "disabled-not-pushed-in"));
     host.MouseDrag(c, 90, 90);
     host.MouseDrag(c, 25, 36);
     host.MouseUp(c, 25, 36);
     EXPECT_EQ(borrowed, Borrowed());
     EXPECT_TRUE(Events(c).empty());
     EXPECT_TRUE(host.performedActions.empty());
-    EXPECT_FALSE(D(c)->value);
+    EXPECT_FALSE(Value(c));
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
@@ -257,6 +270,7 @@ TEST_F(BevelPress, AltAndTheAcceleratorLetterActWithoutAClick)
         host.HandleEvent(c, "MouseUp", false);
         host.HandleEvent(c, "Action");
         Receive(c, host.NewReceiver(true));
+        const size_t actions = host.performedActions.size();
         BYTE keys[256] = {};
         for (BYTE vk : k.held)
             keys[vk] = 0x80;
@@ -266,24 +280,23 @@ TEST_F(BevelPress, AltAndTheAcceleratorLetterActWithoutAClick)
         ResetKeyboard();
         if (k.accelerator) {
             EXPECT_EQ(Strings{"Action"}, Events(c));
-            EXPECT_FALSE(D(c)->pressed);
+            // The frame and the top ring: raised, not pushed in.
+            RECT top = {0, 0, 60, 2};
+            EXPECT_EQ("", RedrawnAs(c, Look(false, false), "accelerator-let-go", &top));
             EXPECT_EQ(invalidations + 1, c->invalidations);
             host.MouseUp(c, 25, 36);
             EXPECT_EQ(Strings{"Action"}, Events(c)) << "the release adds nothing";
-            EXPECT_FALSE(D(c)->value);
-            EXPECT_TRUE(host.performedActions.empty());
+            EXPECT_FALSE(Value(c));
+            EXPECT_TRUE(host.PerformedActionsSince(actions).empty());
             host.Redraw(c);
-            // The frame and the top ring: raised, not pushed in.
-            RECT top = {0, 0, 60, 2};
             EXPECT_EQ("", Differences(Canvas(c), Look(false, false), "after-accelerator", &top));
         } else {
             EXPECT_EQ(Strings{"MouseDown(5,6)"}, Events(c));
             host.MouseUp(c, 25, 36);
             EXPECT_EQ((Strings{"MouseDown(5,6)", "MouseUp(5,6)", "Action"}), Events(c));
-            EXPECT_TRUE(D(c)->value);
-            EXPECT_EQ(1u, host.performedActions.size());
+            EXPECT_TRUE(Value(c));
+            EXPECT_EQ(1u, host.PerformedActionsSince(actions).size());
         }
-        host.performedActions.clear();
         host.Destroy(c);
     }
     ResetKeyboard();
@@ -295,8 +308,8 @@ TEST_F(BevelPress, WithoutVisualStylesEnterAndExitDoNothing)
     HostControl *c = Make(0);
     int invalidations = c->invalidations;
     host.MouseMove(c, 25, 36);
-    EXPECT_FALSE(D(c)->hot);
     EXPECT_EQ(invalidations, c->invalidations);
+    EXPECT_EQ("", RedrawnAs(c, Look(false, false), "pointer-over-classic")) << "nothing hot to show";
     host.MouseExit(c);
     EXPECT_EQ(invalidations, c->invalidations);
     host.Destroy(c);
@@ -318,7 +331,7 @@ struct MenuDriver {
     bool pressedWhileOpen = false;
     Image canvasWhileOpen;
     HostControl *control = nullptr;
-    BevelButtonData *data = nullptr;
+    StandInHost *host = nullptr;
     int ticks = 0;
     StandInHost *destroyIn = nullptr;   // destroys the control while the menu shows
 };
@@ -346,12 +359,14 @@ VOID CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD)
         d.states.push_back(info.fState | (info.fType & MFT_SEPARATOR));
         d.ids.push_back(info.wID);
     }
-    d.pressedWhileOpen = d.data->pressed;
     d.canvasWhileOpen = CanvasImage(d.control);
+    // Held while the menu shows: a repaint draws the look the press drew.
+    d.host->Fill(d.control, RGB(255, 0, 255));
+    d.host->Redraw(d.control);
+    d.pressedWhileOpen = Differences(CanvasImage(d.control), d.canvasWhileOpen, "redrawn-while-open").empty();
     if (d.destroyIn) {
         d.destroyIn->Destroy(d.control);
         d.control = nullptr;
-        d.data = nullptr;
     }
     for (WPARAM key : d.keys) {
         PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
@@ -391,7 +406,7 @@ protected:
         driver = MenuDriver();
         driver.keys = keys;
         driver.control = c;
-        driver.data = D(c);
+        driver.host = &host;
         UINT_PTR timer = SetTimer(NULL, 0, 50, DriveMenu);
         bool tracked = host.MouseDown(c, 25, 36);
         KillTimer(NULL, timer);
@@ -435,13 +450,13 @@ TEST_F(BevelMenu, ChoosingARowSetsMenuValueAndRaisesAction)
         host.GetInteger(c, "MenuValue", &v);
         EXPECT_EQ(k.menuValue, v);
         EXPECT_EQ(k.events, Events(c));
-        EXPECT_FALSE(D(c)->pressed);
-        EXPECT_FALSE(D(c)->value) << "a menu choice leaves Value alone";
+        EXPECT_FALSE(Value(c)) << "a menu choice leaves Value alone";
         EXPECT_TRUE(host.performedActions.empty()) << "a menu choice notifies no receiver";
         EXPECT_EQ("", Differences(Canvas(c), MenuLook(false), "menu-closed"));
+        EXPECT_EQ("", RedrawnAs(c, MenuLook(false), "menu-closed-redrawn")) << "no longer held";
         // The host does not follow a press that showed a menu; a stray release changes nothing.
         host.MouseUp(c, 25, 36);
-        EXPECT_FALSE(D(c)->value);
+        EXPECT_FALSE(Value(c));
         host.Destroy(c);
     }
     EXPECT_EQ("", Problems());
@@ -455,7 +470,7 @@ TEST_F(BevelMenu, DestroyedWhileItsMenuIsOpenTheButtonIsNotTouchedAgain)
     driver = MenuDriver();
     driver.keys = {VK_ESCAPE};   // closes the menu should the destruction not
     driver.control = c;
-    driver.data = D(c);
+    driver.host = &host;
     driver.destroyIn = &host;
     // Straight to the plug-in: the host's record of the press cannot outlive
     // the control.
@@ -525,7 +540,7 @@ TEST_F(BevelMenu, AnEmptyMenuChangesNothing)
     host.GetInteger(c, "MenuValue", &v);
     EXPECT_EQ(3, v);
     EXPECT_TRUE(Events(c).empty());
-    EXPECT_FALSE(D(c)->pressed);
+    EXPECT_EQ("", RedrawnAs(c, MenuLook(false), "empty-menu-let-go")) << "no longer held";
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }

@@ -2,6 +2,7 @@
 // methods of the shipped DLL: defaults, font names, menu value, menu rows and
 // the lock each held object carries.
 #include "bevel_fixture.h"
+#include "draw_support.h"
 
 using namespace bevel;
 
@@ -17,8 +18,12 @@ std::string RowText(StandInHost &host, HostControl *c, int row)
     return text;
 }
 
-std::vector<std::string> Rows(StandInHost &host, HostControl *c, BevelButtonData *d)
+std::vector<std::string> Rows(StandInHost &host, HostControl *c)
 {
+    // The host reaches the rows only through List(row), where a separator
+    // and a row past the end both read as nothing: the list is walked in the
+    // button's block, for its length and its separators.
+    const BevelButtonData *d = host.Data<BevelButtonData>(c);
     std::vector<std::string> out;
     int i = 0;
     for (MenuRow *r = d->rows; r; r = r->next, i++)
@@ -28,15 +33,17 @@ std::vector<std::string> Rows(StandInHost &host, HostControl *c, BevelButtonData
 
 using Strings = std::vector<std::string>;
 
+// A button's properties, methods and the locks on what it holds.
+class BevelProperties : public BevelHost {};
+
 }  // namespace
 
-TEST_F(BevelTest, FreshButtonTakesTheHostDefaults)
+TEST_F(BevelProperties, FreshButtonTakesTheHostDefaults)
 {
     host.SetDefaultCaption("Untitled");
     host.SetDefaultFont("Geneva");
     host.SetDefaultFontSize(11);
     HostControl *c = Button(10, 10, 60, 22);
-    BevelButtonData *d = D(c);
     EXPECT_EQ("Untitled", Caption(c));
     std::string font;
     ASSERT_TRUE(host.GetText(c, "TextFont", &font));
@@ -54,20 +61,34 @@ TEST_F(BevelTest, FreshButtonTakesTheHostDefaults)
         ASSERT_TRUE(host.GetInteger(c, p, &v)) << p;
         EXPECT_EQ(0, v) << p;
     }
-    EXPECT_EQ(nullptr, d->rows);
-    EXPECT_EQ(nullptr, d->icon);
-    EXPECT_EQ(nullptr, d->receivers);
-    EXPECT_FALSE(d->smallSystemFont);
-    EXPECT_FALSE(d->value || d->pressed || d->hot || d->mouseHandled);
+    EXPECT_EQ(Strings{}, Rows(host, c));
+    EXPECT_EQ(nullptr, Object(c, "Icon"));
+    EXPECT_FALSE(SizedInPoints(c));
+    // Whether the pointer is over it, and what its last MouseDown handler
+    // answered, show in no property and in no classic drawing: read from the block.
+    const BevelButtonData *d = host.Data<BevelButtonData>(c);
+    EXPECT_FALSE(Value(c) || d->hot || d->mouseHandled);
+    // Not held: the frame and the top ring are drawn raised.
+    host.Fill(c, RGB(255, 0, 255));
+    host.Redraw(c);
+    const RECT top = {0, 0, 60, 2};
+    EXPECT_EQ("", testkit::Differences(CanvasImage(c), ClassicBackground(60, 22, ClassicLook{}), "fresh-raised", &top));
+    {
+        // No receiver: a click calls none.
+        const size_t mark = host.performedActions.size();
+        host.MouseDown(c, 30, 20);
+        host.MouseUp(c, 30, 20);
+        EXPECT_TRUE(host.PerformedActionsSince(mark).empty()) << "no receiver";
+    }
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, SmallSystemDefaultFontTurnsOnPointSizing)
+TEST_F(BevelProperties, SmallSystemDefaultFontTurnsOnPointSizing)
 {
     host.SetDefaultFont("smallsystem");
     HostControl *c = Button(0, 0, 60, 22);
-    EXPECT_TRUE(D(c)->smallSystemFont);
+    EXPECT_TRUE(SizedInPoints(c));
     std::string font;
     host.GetText(c, "TextFont", &font);
     EXPECT_EQ("smallsystem", font);
@@ -75,7 +96,7 @@ TEST_F(BevelTest, SmallSystemDefaultFontTurnsOnPointSizing)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, TextFontMapsMacNamesToWindowsFaces)
+TEST_F(BevelProperties, TextFontMapsMacNamesToWindowsFaces)
 {
     const struct {
         const char *given, *stored;
@@ -92,26 +113,27 @@ TEST_F(BevelTest, TextFontMapsMacNamesToWindowsFaces)
     HostControl *c = Button(0, 0, 60, 22);
     for (const auto &k : cases) {
         SCOPED_TRACE(k.given);
+        // The sizing the other way first, so that the name must set it.
+        host.SetObject(c, "TextFont", host.NewString(k.smallSystem ? "Arial" : "SmallSystem"));
         int invalidations = c->invalidations;
-        D(c)->smallSystemFont = !k.smallSystem;
         ASSERT_TRUE(host.SetObject(c, "TextFont", host.NewString(k.given)));
         std::string font;
         ASSERT_TRUE(host.GetText(c, "TextFont", &font));
         EXPECT_EQ(k.stored, font);
-        EXPECT_EQ(k.smallSystem, (bool)D(c)->smallSystemFont);
         EXPECT_EQ(invalidations + 1, c->invalidations);
+        EXPECT_EQ(k.smallSystem, SizedInPoints(c));
     }
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, AnyFontNameClearsSmallSystemSizingFirst)
+TEST_F(BevelProperties, AnyFontNameClearsSmallSystemSizingFirst)
 {
     HostControl *c = Button(0, 0, 60, 22);
     host.SetObject(c, "TextFont", host.NewString("SmallSystem"));
-    EXPECT_TRUE(D(c)->smallSystemFont);
+    EXPECT_TRUE(SizedInPoints(c));
     host.SetObject(c, "TextFont", host.NewString("Arial"));
-    EXPECT_FALSE(D(c)->smallSystemFont);
+    EXPECT_FALSE(SizedInPoints(c));
     // Placing a new button in the editor reloads the defaults and leaves the sizing alone.
     host.SetObject(c, "TextFont", host.NewString("SmallSystem"));
     host.SetDefaultFont("Tahoma");
@@ -120,13 +142,13 @@ TEST_F(BevelTest, AnyFontNameClearsSmallSystemSizingFirst)
     std::string font;
     host.GetText(c, "TextFont", &font);
     EXPECT_EQ("Tahoma", font);
-    EXPECT_EQ(9, D(c)->textSize);
-    EXPECT_TRUE(D(c)->smallSystemFont);
+    EXPECT_EQ(9, Integer(c, "TextSize"));
+    EXPECT_TRUE(SizedInPoints(c));
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, MenuValueKeepsSixteenBitsSignExtended)
+TEST_F(BevelProperties, MenuValueKeepsSixteenBitsSignExtended)
 {
     HostControl *c = Button(0, 0, 60, 22);
     const struct {
@@ -147,7 +169,7 @@ TEST_F(BevelTest, MenuValueKeepsSixteenBitsSignExtended)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, SettersStoreAnyValueAndAskForARedraw)
+TEST_F(BevelProperties, SettersStoreAnyValueAndAskForARedraw)
 {
     HostControl *c = Button(0, 0, 60, 22);
     const struct {
@@ -171,12 +193,12 @@ TEST_F(BevelTest, SettersStoreAnyValueAndAskForARedraw)
     }
     // Value keeps the low byte of what it is given.
     host.SetInteger(c, "Value", 0x100);
-    EXPECT_EQ(0, D(c)->value);
+    EXPECT_EQ(0, Integer(c, "Value"));
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, CaptionSetterRedrawsAndRegistersTheAccelerator)
+TEST_F(BevelProperties, CaptionSetterRedrawsAndRegistersTheAccelerator)
 {
     HostControl *c = Button(0, 0, 60, 22);
     int invalidations = c->invalidations, redraws = c->redraws;
@@ -192,14 +214,14 @@ TEST_F(BevelTest, CaptionSetterRedrawsAndRegistersTheAccelerator)
 
 // The button is the only holder of its default caption: assigning that same
 // string again must not let it lose its last lock on the way.
-TEST_F(BevelTest, AssigningTheHeldCaptionAgainKeepsItAlive)
+TEST_F(BevelProperties, AssigningTheHeldCaptionAgainKeepsItAlive)
 {
     HostControl *c = Button(0, 0, 60, 22);
-    HostString held = D(c)->caption;
+    HostObject held = Object(c, "Caption");
     ASSERT_EQ(1, host.Locks(held));
     ASSERT_TRUE(host.SetObject(c, "Caption", held));
     EXPECT_EQ(1, host.Locks(held));
-    EXPECT_EQ(held, D(c)->caption);
+    EXPECT_EQ(held, Object(c, "Caption"));
     EXPECT_EQ("Untitled", Caption(c));
     EXPECT_EQ("", Faults());
     host.Destroy(c);
@@ -207,7 +229,7 @@ TEST_F(BevelTest, AssigningTheHeldCaptionAgainKeepsItAlive)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, AssigningTheHeldIconAgainKeepsItAlive)
+TEST_F(BevelProperties, AssigningTheHeldIconAgainKeepsItAlive)
 {
     HostControl *c = Button(0, 0, 60, 22);
     HostObject icon = host.NewPicture(16, 16, RGB(0, 0, 255));
@@ -220,34 +242,35 @@ TEST_F(BevelTest, AssigningTheHeldIconAgainKeepsItAlive)
     ASSERT_TRUE(host.SetObject(c, "Icon", icon));
     EXPECT_EQ(1, host.Locks(icon));
     EXPECT_EQ(1, host.DescriptionLocks(icon));
-    EXPECT_EQ(16, D(c)->pictureDescription.width);
-    EXPECT_EQ(16, D(c)->pictureDescription.height);
-    EXPECT_EQ(icon, D(c)->icon);
+    const SIZE placed = PicturePlaced(host, c);
+    EXPECT_EQ(16, placed.cx);
+    EXPECT_EQ(16, placed.cy);
+    EXPECT_EQ(icon, Object(c, "Icon"));
     // Setting no icon lets go of it and of its description.
     ASSERT_TRUE(host.SetObject(c, "Icon", nullptr));
     EXPECT_EQ(0, host.Locks(icon));
     EXPECT_EQ(0, host.DescriptionLocks(icon));
-    EXPECT_EQ(nullptr, D(c)->icon);
+    EXPECT_EQ(nullptr, Object(c, "Icon"));
     TestLockObject(icon);   // the program's lock back, for the balance below
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, AssigningTheHeldFontNameAgainKeepsItAlive)
+TEST_F(BevelProperties, AssigningTheHeldFontNameAgainKeepsItAlive)
 {
     host.SetDefaultFont("Tahoma");
     HostControl *c = Button(0, 0, 60, 22);
-    HostString held = D(c)->textFont;
+    HostObject held = Object(c, "TextFont");
     ASSERT_EQ(1, host.Locks(held));
     ASSERT_TRUE(host.SetObject(c, "TextFont", held));
-    EXPECT_EQ(held, D(c)->textFont);
+    EXPECT_EQ(held, Object(c, "TextFont"));
     EXPECT_EQ(1, host.Locks(held));
     EXPECT_EQ("", Faults());
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, ReplacingCaptionIconAndFontReleasesTheOldOnes)
+TEST_F(BevelProperties, ReplacingCaptionIconAndFontReleasesTheOldOnes)
 {
     HostControl *c = Button(0, 0, 60, 22);
     HostString first = host.NewString("One"), second = host.NewString("Two");
@@ -262,7 +285,7 @@ TEST_F(BevelTest, ReplacingCaptionIconAndFontReleasesTheOldOnes)
     EXPECT_EQ(1, host.Locks(a));
     EXPECT_EQ(0, host.DescriptionLocks(a));
     EXPECT_EQ(2, host.Locks(b));
-    EXPECT_EQ(0, D(c)->pictureDescription.width);
+    EXPECT_EQ(0, PicturePlaced(host, c).cx);
     HostString face = host.NewString("Verdana");
     host.SetObject(c, "TextFont", face);
     EXPECT_EQ(2, host.Locks(face));
@@ -272,36 +295,35 @@ TEST_F(BevelTest, ReplacingCaptionIconAndFontReleasesTheOldOnes)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, MenuRowsFollowTheirIndexRules)
+TEST_F(BevelProperties, MenuRowsFollowTheirIndexRules)
 {
     HostControl *c = Button(0, 0, 60, 22);
-    BevelButtonData *d = D(c);
     const char *kAdd = "AddRow(text As String)", *kInsert = "InsertRow(row As Integer, text As String)",
                *kRemove = "RemoveRow(row As Integer)", *kList = "List(row As Integer) As String";
     auto S = [&](const char *t) { return reinterpret_cast<intptr_t>(host.NewString(t)); };
 
     ASSERT_TRUE(host.CallMethod(c, kAdd, {S("A")}));
     ASSERT_TRUE(host.CallMethod(c, kAdd, {S("B")}));
-    EXPECT_EQ((Strings{"A", "B"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"A", "B"}), Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, kInsert, {-5, S("first")}));
-    EXPECT_EQ((Strings{"first", "A", "B"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "A", "B"}), Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, kInsert, {99, S("last")}));
-    EXPECT_EQ((Strings{"first", "A", "B", "last"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "A", "B", "last"}), Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, kInsert, {2, S("middle")}));
-    EXPECT_EQ((Strings{"first", "A", "middle", "B", "last"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "A", "middle", "B", "last"}), Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, kInsert, {0, S("zero")}));
     EXPECT_EQ("zero", RowText(host, c, 0));
     ASSERT_TRUE(host.CallMethod(c, "AddSeparator", {}));
-    EXPECT_EQ((Strings{"zero", "first", "A", "middle", "B", "last", "-"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"zero", "first", "A", "middle", "B", "last", "-"}), Rows(host, c));
 
     for (int bad : {7, 99, -1, -100000})
         ASSERT_TRUE(host.CallMethod(c, kRemove, {bad}));
-    EXPECT_EQ(7u, Rows(host, c, d).size());
+    EXPECT_EQ(7u, Rows(host, c).size());
     ASSERT_TRUE(host.CallMethod(c, kRemove, {2}));
-    EXPECT_EQ((Strings{"zero", "first", "middle", "B", "last", "-"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"zero", "first", "middle", "B", "last", "-"}), Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, kRemove, {0}));
     ASSERT_TRUE(host.CallMethod(c, kRemove, {4}));
-    EXPECT_EQ((Strings{"first", "middle", "B", "last"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "middle", "B", "last"}), Rows(host, c));
 
     // A separator reads as the empty string and stays one when assigned to.
     ASSERT_TRUE(host.CallMethod(c, kInsert, {1, S("x")}));
@@ -310,7 +332,7 @@ TEST_F(BevelTest, MenuRowsFollowTheirIndexRules)
     ASSERT_TRUE(host.CallMethod(c, kList, {5}, &s));
     EXPECT_EQ(0, s);
     ASSERT_TRUE(host.CallAssign(c, kList, {5, S("not a row")}));
-    EXPECT_EQ((Strings{"first", "x", "middle", "B", "last", "-"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "x", "middle", "B", "last", "-"}), Rows(host, c));
     ASSERT_TRUE(host.CallAssign(c, kList, {1, S("y")}));
     EXPECT_EQ("y", RowText(host, c, 1));
     for (int bad : {6, -1, 1000}) {
@@ -318,19 +340,19 @@ TEST_F(BevelTest, MenuRowsFollowTheirIndexRules)
         ASSERT_TRUE(host.CallMethod(c, kList, {bad}, &s));
         EXPECT_EQ(0, s) << bad;
     }
-    EXPECT_EQ((Strings{"first", "y", "middle", "B", "last", "-"}), Rows(host, c, d));
+    EXPECT_EQ((Strings{"first", "y", "middle", "B", "last", "-"}), Rows(host, c));
     // No row method asks for a redraw.
     EXPECT_EQ(0, c->invalidations);
 
     ASSERT_TRUE(host.CallMethod(c, "DeleteAllRows", {}));
-    EXPECT_EQ(nullptr, d->rows);
+    EXPECT_EQ(Strings{}, Rows(host, c));
     ASSERT_TRUE(host.CallMethod(c, "DeleteAllRows", {}));
     EXPECT_EQ("", Faults());
     host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, AssigningARowItsOwnTextKeepsItAlive)
+TEST_F(BevelProperties, AssigningARowItsOwnTextKeepsItAlive)
 {
     HostControl *c = Button(0, 0, 60, 22);
     // A string the program built and then dropped: the row is its only holder.
@@ -347,7 +369,7 @@ TEST_F(BevelTest, AssigningARowItsOwnTextKeepsItAlive)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, DestroyingAFullButtonReleasesEverything)
+TEST_F(BevelProperties, DestroyingAFullButtonReleasesEverything)
 {
     HostControl *c = Button(0, 0, 60, 22);
     SetCaption(c, "Full");
@@ -372,7 +394,7 @@ TEST_F(BevelTest, DestroyingAFullButtonReleasesEverything)
     EXPECT_EQ("", Problems());
 }
 
-TEST_F(BevelTest, TwoButtonsKeepTheirOwnData)
+TEST_F(BevelProperties, TwoButtonsKeepTheirOwnData)
 {
     HostControl *a = Button(0, 0, 60, 22), *b = Button(0, 30, 60, 22);
     SetCaption(a, "A");
@@ -380,9 +402,9 @@ TEST_F(BevelTest, TwoButtonsKeepTheirOwnData)
     host.CallMethod(a, "AddRow(text As String)", {reinterpret_cast<intptr_t>(host.NewString("row"))});
     EXPECT_EQ("A", Caption(a));
     EXPECT_EQ("Untitled", Caption(b));
-    EXPECT_EQ(0, D(a)->bevel);
-    EXPECT_EQ(2, D(b)->bevel);
-    EXPECT_EQ(nullptr, D(b)->rows);
+    EXPECT_EQ(0, Integer(a, "Bevel"));
+    EXPECT_EQ(2, Integer(b, "Bevel"));
+    EXPECT_EQ(Strings{}, Rows(host, b));
     host.Destroy(a);
     host.Destroy(b);
     EXPECT_EQ("", Problems());

@@ -53,7 +53,7 @@ Image ThemedReference(int w, int h, int state, const Overlay *overlay, DWORD und
     return img;
 }
 
-class BevelThemed : public BevelTest {
+class BevelThemed : public BevelHost {
 protected:
     void StartPlugin() override
     {
@@ -63,10 +63,13 @@ protected:
         REALPluginMain(WatchingResolve);
     }
     void TearDown() override { themekit::RemoveThemeRecorder(); }
+    // In process, the plug-in's own sources: the test sets states through
+    // their data, as its unit tests do.
+    BevelButtonData *D(HostControl *c) { return host.Data<BevelButtonData>(c); }
 
     HostControl *Make(const char *caption, bool inTab = false)
     {
-        host.events.clear();
+        MarkEvents();
         HostControl *c = host.Create("BevelButton", 20, 30, 60, 22, inTab);
         SetCaption(c, caption);
         return c;
@@ -335,13 +338,13 @@ TEST_F(BevelThemed, ThemedDrawsLeaveNoGdiObjectBehind)
 }
 
 // The shipped DLL takes the same themed path on XP.
-class ShippedThemed : public BevelTest {};
+class ShippedThemed : public BevelHost {};
 
 TEST_F(ShippedThemed, PushedInLookIsTheStylesToolbarButton)
 {
     HostControl *c = host.Create("BevelButton", 20, 30, 60, 22);
     SetCaption(c, "Go");
-    D(c)->pressed = true;
+    HoldDown(c);
     host.Fill(c, RGB(255, 0, 255));
     host.Redraw(c);
     SIZE s = CaptionSize(FontSpec(), "Go");

@@ -96,9 +96,10 @@ TEST_F(ShippedPanels, ImageWellLooks)
                 picture = host.NewPicture(k.pictureW, k.pictureH, kPictureColour);
                 ASSERT_TRUE(host.SetObject(c, "Image", picture));
             }
-            host.pictureCalls.clear();
+            const size_t mark = host.pictureCalls.size();
             host.Fill(c, kUntouched);
             ASSERT_TRUE(into ? host.DrawInto(c) : host.Redraw(c));
+            const std::vector<HostPictureCall> calls = host.PictureCallsSince(mark);
 
             int l = kLeft, t = kTop, r = kLeft + k.width, b = kTop + k.height;
             bool wellHasRoom = k.width > 4 && k.height > 4;
@@ -108,14 +109,14 @@ TEST_F(ShippedPanels, ImageWellLooks)
                                                 [&](int x, int y) { return WellPixel(l, t, r, b, drawn ? &shown : nullptr, x, y); },
                                                 "imagewell"));
             // The picture goes to the host unscaled: its destination has the picture's own size.
-            ASSERT_EQ(drawn ? 1u : 0u, host.pictureCalls.size());
+            ASSERT_EQ(drawn ? 1u : 0u, calls.size());
             if (drawn) {
-                const HostRect &d = host.pictureCalls[0].rect;
+                const HostRect &d = calls[0].rect;
                 EXPECT_EQ(shown.left, d.left);
                 EXPECT_EQ(shown.top, d.top);
                 EXPECT_EQ(shown.right, d.right);
                 EXPECT_EQ(shown.bottom, d.bottom);
-                EXPECT_EQ(0u, host.pictureCalls[0].option);
+                EXPECT_EQ(0u, calls[0].option);
             }
             host.Destroy(c);
         }
@@ -198,8 +199,10 @@ TEST_F(ShippedPanels, ImageWellLockBalance)
                 EXPECT_EQ(i == shown ? 2 : 1, host.Locks(pictures[i])) << "picture " << i;
                 EXPECT_EQ(i == shown ? 1 : 0, host.DescriptionLocks(pictures[i])) << "picture " << i;
             }
-            // The host reads the property straight from the instance data.
-            EXPECT_EQ(shown < 0 ? nullptr : pictures[shown], *reinterpret_cast<HostObject *>(host.Data<char>(c) + 20));
+            // The host reads the property through its row, straight from the instance data.
+            HostObject image = reinterpret_cast<HostObject>(1);
+            EXPECT_TRUE(host.GetHostObject(c, "Image", &image));
+            EXPECT_EQ(shown < 0 ? nullptr : pictures[shown], image);
         }
         host.Destroy(c);
         for (int i = 0; i < 2; i++) {
@@ -332,10 +335,10 @@ TEST(ImageWellFreeingHost, ReassigningTheShownPictureKeepsItAlive)
 
         // Still shown, at its place.
         host.Fill(c, kUntouched);
-        host.pictureCalls.clear();
+        const size_t mark = host.pictureCalls.size();
         ASSERT_TRUE(host.Redraw(c));
         EXPECT_EQ(kPictureColour, host.Pixel(c, kLeft + 11, kTop + 11));
-        EXPECT_EQ(1u, host.pictureCalls.size());
+        EXPECT_EQ(1u, host.PictureCallsSince(mark).size());
 
         host.Destroy(c);
         EXPECT_TRUE(g_watch.freed);

@@ -41,12 +41,12 @@ TEST_F(ShippedPanels, MouseEventsReachTheUserRelativeToTheControl)
                 host.HandleEvent(c, "MouseDrag");
                 host.HandleEvent(c, "MouseUp");
             }
-            host.events.clear();
+            MarkEvents();
             EXPECT_EQ(k.downAnswer, host.MouseDown(c, 120, 40));
             EXPECT_EQ(k.followed, host.MouseDrag(c, 90, 25));
             EXPECT_EQ(k.followed, host.MouseUp(c, 163, 93));
             EXPECT_EQ(k.expected, Events());
-            for (const HostEventCall &e : host.events)
+            for (const HostEventCall &e : MarkedEvents())
                 EXPECT_EQ(c, e.control);
             host.Destroy(c);
         }

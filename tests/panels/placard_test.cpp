@@ -107,6 +107,8 @@ TEST_F(ShippedPanels, PlacardEdges)
 TEST_F(ShippedPanels, PlacardMissingEnabledRoutineAndValueByte)
 {
     HostControl *c = host.Create("Placard", 0, 0, 20, 20);
+    // The stand-in host stores a Boolean as 0 or 1; another runtime may
+    // leave any other non-zero byte there, so that byte is written directly.
     host.Data<PlacardData>(c)->value = 0x80;
     host.Withhold("REALGetControlEnabled");
     host.Fill(c, kUntouched);

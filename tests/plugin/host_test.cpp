@@ -9,7 +9,7 @@
 
 namespace {
 
-class HostCanvasTest : public testing::Test {
+class StandInHostCanvas : public testing::Test {
 protected:
     StandInHost host;
     HostControl *c = nullptr;
@@ -24,7 +24,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HostCanvasTest, ControlsDrawInWindowCoordinatesAndClipInDeviceCoordinates)
+TEST_F(StandInHostCanvas, ControlsDrawInWindowCoordinatesAndClipInDeviceCoordinates)
 {
     HostObject g = host::GetControlGraphics(c->instance);
     HDC dc = host::GraphicsDC(g);
@@ -63,7 +63,7 @@ TEST_F(HostCanvasTest, ControlsDrawInWindowCoordinatesAndClipInDeviceCoordinates
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
 }
 
-TEST_F(HostCanvasTest, ADrawingThatLeavesTheContextChangedIsReportedAndUndone)
+TEST_F(StandInHostCanvas, ADrawingThatLeavesTheContextChangedIsReportedAndUndone)
 {
     HostObject g = host::GetControlGraphics(c->instance);
     HDC dc = host::GraphicsDC(g);
@@ -80,7 +80,7 @@ TEST_F(HostCanvasTest, ADrawingThatLeavesTheContextChangedIsReportedAndUndone)
     DeleteObject(pen);
 }
 
-TEST_F(HostCanvasTest, GraphicsNotReleasedAndLocksNotBalancedAreListed)
+TEST_F(StandInHostCanvas, GraphicsNotReleasedAndLocksNotBalancedAreListed)
 {
     HostString s = host.NewString("kept");
     host::LockString(s);

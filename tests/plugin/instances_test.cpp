@@ -98,6 +98,8 @@ TEST_F(ShippedPlugin, EveryClassIsCreatedZeroFilledDrawnAndDestroyedWithBalanced
         EXPECT_EQ(d->defaultWidth, (uint32_t)(c->bounds.right - c->bounds.left));
         EXPECT_EQ(d->defaultHeight, (uint32_t)(c->bounds.bottom - c->bounds.top));
         if (!d->behaviour->OnCreate) {
+            // The host's zero fill, which a class without OnCreate takes as
+            // its starting state: the whole block, beyond what the rows show.
             const char *data = host.Data<char>(c);
             EXPECT_EQ(d->dataSize, (uint32_t)std::count(data, data + d->dataSize, 0)) << "zero-filled";
         }
@@ -123,8 +125,11 @@ TEST_F(ShippedPlugin, InstancesOfOneClassKeepTheirOwnDataAndShareTheDefinition)
     EXPECT_TRUE(value);
     EXPECT_TRUE(host.GetInteger(a, "Facing", &facing));
     EXPECT_EQ(0, facing);
-    EXPECT_EQ(1, host.Data<DisclosureTriangleData>(a)->value);
-    EXPECT_EQ(5, host.Data<DisclosureTriangleData>(b)->facing);
+    int32_t stored = 0;
+    EXPECT_TRUE(host.GetInteger(a, "Value", &stored));   // a Boolean row reads its byte as it is
+    EXPECT_EQ(1, stored);
+    EXPECT_TRUE(host.GetInteger(b, "Facing", &stored));
+    EXPECT_EQ(5, stored);
     // "Value" redraws through its own setter and raises nothing; "Facing" is
     // redrawn by the host after the change.
     EXPECT_EQ(1, a->invalidations);
@@ -149,7 +154,9 @@ TEST_F(ShippedPlugin, DisclosureValueSetterStoresTheLowByte)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.set);
         reinterpret_cast<void(PLUGIN_CALL *)(HostInstance, int32_t, int32_t)>(p->setter)(c->instance, p->param, k.set);
-        EXPECT_EQ(k.stored, host.Data<DisclosureTriangleData>(c)->value);
+        int32_t stored = -1;
+        EXPECT_TRUE(host.GetInteger(c, "Value", &stored));   // a Boolean row reads its byte as it is
+        EXPECT_EQ(k.stored, stored);
     }
     host.Destroy(c);
 }
@@ -158,35 +165,36 @@ TEST_F(ShippedPlugin, MouseEventsReachTheUserRelativeToTheControlsCorner)
 {
     for (const char *name : {"Placard", "PopupArrow", "ImageWell"}) {
         SCOPED_TRACE(name);
-        host.events.clear();
+        size_t mark = host.events.size();
         HostControl *c = host.Create(name, 100, 30);
         // No handler: mouse-down answers false and the press is not followed.
         EXPECT_FALSE(host.MouseDown(c, 120, 40));
         EXPECT_FALSE(host.MouseDrag(c, 121, 41));
-        EXPECT_TRUE(host.events.empty());
+        EXPECT_TRUE(host.EventsSince(mark).empty());
 
         // A handler that declines the press.
         host.HandleEvent(c, "MouseDown", false);
         EXPECT_FALSE(host.MouseDown(c, 120, 40));
-        ASSERT_EQ(1u, host.events.size());
+        ASSERT_EQ(1u, host.EventsSince(mark).size());
 
         host.HandleEvent(c, "MouseDown", true);
         host.HandleEvent(c, "MouseDrag");
         host.HandleEvent(c, "MouseUp");
-        host.events.clear();
+        mark = host.events.size();
         EXPECT_TRUE(host.MouseDown(c, 120, 40));
         EXPECT_TRUE(host.MouseDrag(c, 90, 20));
         EXPECT_TRUE(host.MouseUp(c, 101, 31));
-        ASSERT_EQ(3u, host.events.size());
+        const std::vector<HostEventCall> events = host.EventsSince(mark);
+        ASSERT_EQ(3u, events.size());
         const struct {
             const char *name;
             int x, y;
         } expected[] = {{"MouseDown", 20, 10}, {"MouseDrag", -10, -10}, {"MouseUp", 1, 1}};
         for (int i = 0; i < 3; i++) {
-            EXPECT_EQ(c, host.events[i].control);
-            EXPECT_EQ(expected[i].name, host.events[i].name);
-            EXPECT_EQ(expected[i].x, host.events[i].x);
-            EXPECT_EQ(expected[i].y, host.events[i].y);
+            EXPECT_EQ(c, events[i].control);
+            EXPECT_EQ(expected[i].name, events[i].name);
+            EXPECT_EQ(expected[i].x, events[i].x);
+            EXPECT_EQ(expected[i].y, events[i].y);
         }
         host.Destroy(c);
     }
@@ -205,13 +213,12 @@ TEST_F(ShippedPlugin, BevelButtonStartsFromTheHostDefaultsAndGivesThemBack)
         SCOPED_TRACE(k.font);
         host.SetDefaultFont(k.font);
         HostControl *c = host.Create("BevelButton", 0, 0);
-        BevelButtonData *d = host.Data<BevelButtonData>(c);
         std::string text;
         EXPECT_TRUE(host.GetText(c, "Caption", &text));
         EXPECT_EQ("Untitled", text);
         EXPECT_TRUE(host.GetText(c, "TextFont", &text));
         EXPECT_EQ(k.font, text);
-        EXPECT_EQ(k.small, d->smallSystemFont != 0);
+        EXPECT_EQ(k.small, hostkit::CaptionSizedInPoints(host, c));
         int32_t n = 0;
         EXPECT_TRUE(host.GetInteger(c, "CaptionPlacement", &n));
         EXPECT_EQ(1, n);
@@ -221,7 +228,9 @@ TEST_F(ShippedPlugin, BevelButtonStartsFromTheHostDefaultsAndGivesThemBack)
         EXPECT_EQ(12, n);
         EXPECT_TRUE(host.GetInteger(c, "MenuValue", &n));
         EXPECT_EQ(0, n);
-        EXPECT_EQ(nullptr, d->rows);
+        intptr_t row = 1;
+        EXPECT_TRUE(host.CallMethod(c, "List(row As Integer) As String", {0}, &row));
+        EXPECT_EQ(0, row) << "no first row";
 
         // Placed in the editor: the font and size are the host's again, the
         // small-font sizing is left as it was.
@@ -230,8 +239,9 @@ TEST_F(ShippedPlugin, BevelButtonStartsFromTheHostDefaultsAndGivesThemBack)
         host.PlacedInEditor(c);
         EXPECT_TRUE(host.GetText(c, "TextFont", &text));
         EXPECT_EQ("Geneva", text);
-        EXPECT_EQ(9, d->textSize);
-        EXPECT_EQ(k.small, d->smallSystemFont != 0);
+        EXPECT_TRUE(host.GetInteger(c, "TextSize", &n));
+        EXPECT_EQ(9, n);
+        EXPECT_EQ(k.small, hostkit::CaptionSizedInPoints(host, c));
         host.SetDefaultFontSize(12);
         host.Destroy(c);
         EXPECT_EQ("", Problems());
@@ -279,15 +289,14 @@ TEST_F(ShippedPlugin, PictureSettersHoldOneLockAndOneDescriptionOnTheCurrentPict
         ASSERT_TRUE(host.SetObject(c, k.property, first));   // the same picture again
         EXPECT_EQ(2, host.Locks(first));
         EXPECT_EQ(1, host.DescriptionLocks(first));
-        const HostPictureDescription &d = std::string(k.cls) == "ImageWell"
-                                              ? host.Data<ImageWellData>(c)->pictureDescription
-                                              : host.Data<BevelButtonData>(c)->pictureDescription;
-        EXPECT_EQ(10, d.width);
-        EXPECT_EQ(7, d.height);
+        // The description's size is the size the picture is drawn at.
+        const SIZE d = hostkit::PicturePlaced(host, c);
+        EXPECT_EQ(10, d.cx);
+        EXPECT_EQ(7, d.cy);
         ASSERT_TRUE(host.SetObject(c, k.property, second));
         EXPECT_EQ(1, host.Locks(first));
         EXPECT_EQ(0, host.DescriptionLocks(first));
-        EXPECT_EQ(3, d.width);
+        EXPECT_EQ(3, hostkit::PicturePlaced(host, c).cx);
         ASSERT_TRUE(host.SetObject(c, k.property, nullptr));
         EXPECT_EQ(1, host.Locks(second));
         EXPECT_EQ(0, host.DescriptionLocks(second));
@@ -384,10 +393,10 @@ TEST_F(ShippedPlugin, ExtremeEmptyAndInvertedRectanglesAreHandledWithoutHarm)
             SCOPED_TRACE(name);
             HostControl *c = host.Create(name, 0, 0);
             host.SetHostRect(c, r);
-            host.events.clear();
+            const size_t mark = host.events.size();
             Exercise(host, c);
             // Event coordinates are plain differences, never cut to 16 bits.
-            for (const auto &e : host.events)
+            for (const auto &e : host.EventsSince(mark))
                 if (e.name == "MouseDown") {
                     EXPECT_EQ(1, e.x);
                     EXPECT_EQ(1, e.y);

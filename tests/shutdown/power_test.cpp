@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(PowerCallForTest, TableOfActionsAndVariants)
+TEST(PowerCallFor, TableOfActionsAndVariants)
 {
     const struct {
         PowerAction action;
@@ -51,13 +51,13 @@ static bool ShutdownPrivilegeEnabled()
     return enabled;
 }
 
-TEST(EnableShutdownPrivilegeTest, EnablesTheShutdownPrivilegeOfThisProcess)
+TEST(EnableShutdownPrivilege, EnablesTheShutdownPrivilegeOfThisProcess)
 {
     EnableShutdownPrivilege();
     EXPECT_TRUE(ShutdownPrivilegeEnabled());
 }
 
-TEST(MessagesTest, TextsCaptionsStopIconAndBeep)
+TEST(Messages, TextsCaptionsStopIconAndBeep)
 {
     const struct {
         KavoMessage m;

@@ -96,7 +96,7 @@ TEST_F(Settings, MalformedPathsAreIgnored)
     EXPECT_FALSE(RegGet(kKey, L"Value").exists);
 }
 
-TEST(FileExistsTest, FilesAndFoldersExistMissingOnesDoNot)
+TEST(FileExists, FilesAndFoldersExistMissingOnesDoNot)
 {
     testkit::TempDir dir(L"Kavo \u0416");
     ASSERT_TRUE(testkit::WriteText(dir.File(L"kavo.dat"), ""));
@@ -106,7 +106,7 @@ TEST(FileExistsTest, FilesAndFoldersExistMissingOnesDoNot)
     EXPECT_FALSE(FileExists(L""));
 }
 
-TEST(ParseRudeStateTest, AcceptsOnlyTheThreeStates)
+TEST(ParseRudeState, AcceptsOnlyTheThreeStates)
 {
     const struct {
         const wchar_t *text;

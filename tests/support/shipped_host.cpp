@@ -6,6 +6,63 @@ namespace hostkit {
 
 std::vector<std::string> g_deadObjectUses;
 
+SIZE PicturePlaced(StandInHost &host, HostControl *c)
+{
+    const size_t mark = host.pictureCalls.size();
+    host.Redraw(c);
+    const std::vector<HostPictureCall> calls = host.PictureCallsSince(mark);
+    EXPECT_EQ(1u, calls.size()) << "pictures a redraw handed the host";
+    if (calls.size() != 1)
+        return SIZE{-1, -1};
+    return SIZE{calls[0].rect.right - calls[0].rect.left, calls[0].rect.bottom - calls[0].rect.top};
+}
+
+static std::vector<LONG> g_fontHeights;
+
+static HFONT WINAPI RecordingCreateFontIndirectA(const LOGFONTA *font)
+{
+    g_fontHeights.push_back(font->lfHeight);
+    return CreateFontIndirectA(font);
+}
+
+std::vector<LONG> FontHeightsOf(StandInHost &host, const std::function<void()> &draw)
+{
+    g_fontHeights.clear();
+    void *real =
+        testkit::PatchImport(host.Module(), "GDI32.dll", "CreateFontIndirectA", (void *)RecordingCreateFontIndirectA);
+    EXPECT_NE(nullptr, real);
+    draw();
+    if (real)
+        testkit::PatchImport(host.Module(), "GDI32.dll", "CreateFontIndirectA", real);
+    return g_fontHeights;
+}
+
+bool CaptionSizedInPoints(StandInHost &host, HostControl *c)
+{
+    static int size = 90;
+    size += 3;
+    int32_t old = 0;
+    EXPECT_TRUE(host.GetInteger(c, "TextSize", &old));
+    const std::vector<LONG> heights = FontHeightsOf(host, [&] {
+        host.SetInteger(c, "TextSize", size);   // the row's flags redraw
+        host.Redraw(c);
+    });
+    host.SetInteger(c, "TextSize", old);
+    host.Redraw(c);
+    HDC probe = CreateCompatibleDC(NULL);
+    const int dpi = GetDeviceCaps(probe, LOGPIXELSY);
+    DeleteDC(probe);
+    const LONG inPoints = -MulDiv(size / 3 * 2, dpi, 72);   // size is a multiple of 3
+    bool points = false, pixels = false;
+    for (LONG h : heights) {
+        points |= h == inPoints;
+        pixels |= h == -size;
+    }
+    EXPECT_NE(points, pixels) << "the caption font is made once, in points or in pixels: asked for "
+                              << ::testing::PrintToString(heights) << " at TextSize " << size;
+    return points;
+}
+
 extern "C" {
 typedef void (PLUGIN_CALL *LockRoutine)(void *object);
 }
@@ -104,7 +161,7 @@ std::string ShippedHost::Faults()
 std::vector<std::string> ShippedHost::Events(HostControl *c)
 {
     std::vector<std::string> out;
-    for (const HostEventCall &e : host.events)
+    for (const HostEventCall &e : MarkedEvents())
         if (!c || e.control == c)
             out.push_back(e.hasXY ? e.name + "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ")" : e.name);
     return out;
@@ -113,7 +170,7 @@ std::vector<std::string> ShippedHost::Events(HostControl *c)
 std::vector<std::string> ShippedHost::EventNames()
 {
     std::vector<std::string> out;
-    for (const HostEventCall &e : host.events)
+    for (const HostEventCall &e : MarkedEvents())
         out.push_back(e.name);
     return out;
 }

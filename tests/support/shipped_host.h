@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ void TestUnlockObject(HostObject o);
 // The control's canvas, pixel for pixel (0x00RRGGBB).
 testkit::Image CanvasImage(HostControl *c);
 
+// The width and height of the one picture a redraw of the control hands the
+// host (its place on the canvas); {-1, -1} and a failure when it hands
+// another number of pictures.
+SIZE PicturePlaced(StandInHost &host, HostControl *c);
+
+// The heights of the fonts the loaded plug-in asks CreateFontIndirectA for
+// while `draw` runs.
+std::vector<LONG> FontHeightsOf(StandInHost &host, const std::function<void()> &draw);
+
+// Whether a BevelButton's caption is sized in points, as the small-system
+// font asks: drawn at a TextSize no button had before (so that its font is
+// made anew), the font is two thirds of it in points, not that many pixels.
+// TextSize is put back and drawn again.
+bool CaptionSizedInPoints(StandInHost &host, HostControl *c);
+
 }  // namespace hostkit
 
 class ShippedHost : public testing::Test {
@@ -50,9 +66,16 @@ protected:
     // The same without the imbalances, for a check while controls still hold things.
     std::string Faults();
 
+    // From here on Events, EventNames and MarkedEvents see only the events
+    // raised after this call (before any call: every event).
+    void MarkEvents() { eventMark_ = host.events.size(); }
+    std::vector<HostEventCall> MarkedEvents() const { return host.EventsSince(eventMark_); }
     // The events of one control (or of all with null), with coordinates
     // where the event has them: "MouseDown(5,6)", "Action".
     std::vector<std::string> Events(HostControl *c = nullptr);
     // The names alone, of every event.
     std::vector<std::string> EventNames();
+
+private:
+    size_t eventMark_ = 0;
 };
