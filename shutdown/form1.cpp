@@ -153,13 +153,27 @@ public:
     UINT downButton = 0;
     bool unloading = false;
     bool acting = false;   // an action runs: its preparation, its call or its message
+    bool helpOpen = false;   // the Help dialog is open over this one
     DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
     DialogAccessible *rudeAccessible = nullptr;
     WNDPROC rudeProc = NULL;
 
-    // One thing at a time: while an action runs or the dialog closes (and
-    // their messages are open), no click, key or Cancel starts anything.
-    bool Busy() const { return acting || unloading; }
+    // One thing at a time: while an action runs, the dialog closes (and
+    // their messages are open) or Help is open over it, the dialog does not
+    // react. Every way in asks this: mouse, keys, commands (Cancel, the box,
+    // a click sent to a button), WM_CLOSE and a screen reader's presses.
+    bool Busy() const { return acting || unloading || helpOpen; }
+
+    // Set for as long as Help is open, whatever way it closes.
+    class HelpShown {
+    public:
+        explicit HelpShown(bool &flag) : flag_(flag) { flag_ = true; }
+        ~HelpShown() { flag_ = false; }
+        HelpShown(const HelpShown &) = delete;
+        HelpShown &operator=(const HelpShown &) = delete;
+    private:
+        bool &flag_;
+    };
 
     void Act(PowerAction action)
     {
@@ -268,6 +282,8 @@ public:
 
     void MouseMove(int element)
     {
+        if (Busy())
+            return;
         if (element == Label8)
             SetLinkUnderline(true);
         else if (element == backit)
@@ -288,6 +304,8 @@ public:
     // setting and becomes unchecked.
     void ToggleRude()
     {
+        if (Busy())
+            return;
         int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
         SendMessageW(rude, BM_SETCHECK, state, 0);
     }
@@ -306,6 +324,7 @@ public:
         } else if (element == Label8) {
             SetLinkUnderline(false);
             UpdateWindow(hwnd);
+            HelpShown shown(helpOpen);
             ShowWarnModal(hwnd);
         }
     }
