@@ -189,6 +189,19 @@ public:
             Unload();
     }
 
+    // The session ends: the dialog goes as on any close and Orvane is started
+    // once, Help open or not. A failed start shows no message, which would
+    // hold the session up with nobody left to read it. Once an action runs or
+    // the dialog closes, that path already ends the program.
+    void EndSession()
+    {
+        if (acting || unloading)
+            return;
+        unloading = true;
+        StartOrvane();
+        DestroyWindow(hwnd);
+    }
+
     HWND Window() override { return hwnd; }
     int RudeState() override { return (int)SendMessageW(rude, BM_GETCHECK, 0, 0); }
 
@@ -464,6 +477,13 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CLOSE:
         f.Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // Never holds up a log-off or shutdown, whatever is open.
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wp)
+            f.EndSession();
         return 0;
     case WM_GETOBJECT:
         return AnswerGetObject(&f.accessible, hwnd, kAccView, wp, lp);

@@ -593,3 +593,64 @@ TEST_F(Dialog, WhileHelpIsOpenNothingSentToTheDialogActsAndAfterwardsItWorksAsBe
     EXPECT_EQ(0u, calls[0].find("SetSystemPowerState 0 0 Rude=0 Kavo=1 orvane=1")) << calls[0];
     EXPECT_EQ(2u, install.OrvaneStarts(2).size());
 }
+
+TEST_F(Dialog, TheSessionEndingClosesTheDialogAndStartsOrvaneOnceWithoutHoldingItUp)
+{
+    // The system asks first (the answer lets the session end), then says
+    // whether it ends. Ending, the dialog goes as on any close and Orvane is
+    // started once; a failed start shows no message, which would hold the
+    // session up with nobody left to read it.
+    const struct {
+        const char *name;
+        bool orvane;   // Orvane.exe in the folder
+        bool help;     // Help open over the dialog
+        BOOL ends;     // the session really ends (else another program cancelled it)
+        DWORD how;   // lParam: ENDSESSION_LOGOFF, or 0 for a shutdown
+    } cases[] = {
+        {"log-off", true, false, TRUE, ENDSESSION_LOGOFF},
+        {"shutdown", true, false, TRUE, 0},
+        {"shutdown with Help open", true, true, TRUE, 0},
+        {"log-off without Orvane", false, false, TRUE, ENDSESSION_LOGOFF},
+        {"cancelled", true, false, FALSE, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSettings();
+        Install install(L"Kavo", /*marker=*/true, c.orvane);
+        Open(install);
+        HWND help = NULL;
+        if (c.help) {
+            testkit::ClickAt(Screen(kOnLink));
+            help = testkit::WaitForWindow(p.Pid(), L"KavoWarn", L"Help", 5000);
+            ASSERT_TRUE(help);
+            testkit::MouseMoveTo({1000, 740});
+        }
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(dialog, WM_QUERYENDSESSION, 0, (LPARAM)c.how, SMTO_NORMAL, 10000, &answer))
+            << "answered at once";
+        EXPECT_TRUE(answer) << "the session may end";
+        EXPECT_TRUE(install.OrvaneStarts().empty()) << "asking ends nothing";
+        EXPECT_EQ(-1, p.Wait(0));
+
+        ASSERT_TRUE(SendMessageTimeoutW(dialog, WM_ENDSESSION, c.ends, (LPARAM)c.how, SMTO_NORMAL, 10000, &answer))
+            << "the session is not held up";
+        if (c.ends) {
+            EXPECT_EQ(0, p.Wait(10000)) << "the program ends";
+            EXPECT_EQ(c.orvane ? 1u : 0u, install.OrvaneStarts(1).size());
+            EXPECT_TRUE(install.Calls().empty()) << "no beep, no message, no action";
+        } else {
+            Sleep(300);
+            EXPECT_EQ(-1, p.Wait(0)) << "the dialog stays";
+            EXPECT_TRUE(IsWindowVisible(dialog));
+            EXPECT_TRUE(install.OrvaneStarts().empty());
+            SetForegroundWindow(dialog);
+            Sleep(200);
+            testkit::PressKey(VK_ESCAPE);
+            EXPECT_EQ(0, p.Wait(10000));
+            EXPECT_EQ(1u, install.OrvaneStarts(1).size()) << "closed as always";
+            EXPECT_TRUE(install.Calls().empty());
+        }
+        if (p.Wait(0) == -1)
+            p.Kill();
+    }
+}
