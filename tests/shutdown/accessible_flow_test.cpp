@@ -75,9 +75,10 @@ TEST_F(ScreenReader, JumpingOpensAHelpItCanReadAndLetsGoWhenItCloses)
 // state change the dialog announces, and keeps reading between them): the
 // program does exactly what it does without one and ends as always.
 //
-// Each case runs KAVO_SCREEN_READER_RUNS times (2 when unset); for the long
-// run give ctest room, e.g.
-//   KAVO_SCREEN_READER_RUNS=20 tools/test-env build ctest --test-dir build/tests -R ScreenReaderListening --timeout 3600
+// Each case runs KAVO_SCREEN_READER_RUNS times (2 when unset); the long run
+// goes straight to this program, past ctest's two minutes per case:
+//   KAVO_SCREEN_READER_RUNS=20 tools/test-env build cmake/wine-run.sh \
+//       build/tests/tests/shutdown/shutdown_flows.exe --gtest_filter='ScreenReaderListening.*'
 namespace {
 
 int Runs()
