@@ -97,15 +97,19 @@ struct Case {
     bool shipped;        // the shipped exe, whose calls are real
 };
 
-// The shipped exe runs the two actions whose calls Wine answers and
-// ignores: its Shutdown, Restart computer and Restart Windows would end this
-// test's own Wine session.
+// The shipped exe makes its calls for real: Wine answers and ignores
+// SetSystemPowerState, and its ExitWindowsEx ends the Wine session of the
+// test run (every program with a window gets the session's end and is
+// ended); the test program has no window and lives on.
 const Case kCases[] = {
     {2, "ExitWindowsEx 9 0xFFFFFFFF Rude=0 Kavo=1 orvane=1", false},
     {3, "ExitWindowsEx 0 0xFFFFFFFF Rude=0 Kavo=1 orvane=1", false},
     {4, "ExitWindowsEx 2 0xFFFFFFFF Rude=0 Kavo=1 orvane=1", false},
     {5, "SetSystemPowerState -1 0 Rude=0 Kavo=1 orvane=1", false},
     {6, "SetSystemPowerState 0 0 Rude=0 Kavo=1 orvane=1", false},
+    {2, nullptr, true},
+    {3, nullptr, true},
+    {4, nullptr, true},
     {5, nullptr, true},
     {6, nullptr, true},
 };
