@@ -75,8 +75,6 @@ public:
         CoDisconnectObject(static_cast<IAccessible *>(this), 0);
     }
 
-    bool comInitialized = false;   // this object's thread joined COM for it
-
     // A text only the system's standard object knows (value, description,
     // help): asked of it for whichever window the child lives in.
     HRESULT StandardText(VARIANT child, BSTR *out, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *))
@@ -539,19 +537,12 @@ LRESULT AnswerGetObject(DialogAccessible **slot, HWND hwnd, const AccView &view,
 {
     if ((LONG)lp != OBJID_CLIENT)
         return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
-    if (!*slot) {
-        // Handing the object out goes through COM; this thread joins it for
-        // as long as the object is connected.
-        HRESULT init = CoInitialize(NULL);
-        DialogAccessible *obj = new DialogAccessible(hwnd, view);
-        if (!obj) {
-            if (SUCCEEDED(init))
-                CoUninitialize();
-            return 0;
-        }
-        obj->comInitialized = SUCCEEDED(init);
-        *slot = obj;
-    }
+    // Handing the object out goes through COM: the thread that runs the
+    // dialogs has joined it for as long as they can be called.
+    if (!*slot)
+        *slot = new DialogAccessible(hwnd, view);
+    if (!*slot)
+        return 0;
     return LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible *>(*slot));
 }
 
@@ -561,11 +552,8 @@ void ReleaseAccessible(DialogAccessible **slot)
     if (!obj)
         return;
     *slot = NULL;
-    bool uninit = obj->comInitialized;
     obj->Disconnect();
     obj->Release();
-    if (uninit)
-        CoUninitialize();
 }
 
 void AccessibleStateChanged(HWND hwnd, const AccView &view, int element)

@@ -41,7 +41,9 @@ const UINT kAccPress = WM_APP + 0x100;
 class DialogAccessible;
 
 // Answers WM_GETOBJECT: the object for OBJID_CLIENT, made on the first request
-// and kept in *slot; any other object id gets the default handling.
+// and kept in *slot; any other object id gets the default handling. The
+// window's thread must have joined COM, and stay in it until its message
+// loop has ended (calls still queued are answered from there).
 LRESULT AnswerGetObject(DialogAccessible **slot, HWND hwnd, const AccView &view, WPARAM wp, LPARAM lp);
 
 // When the window goes: every client is cut off (later calls return

@@ -153,13 +153,27 @@ public:
     UINT downButton = 0;
     bool unloading = false;
     bool acting = false;   // an action runs: its preparation, its call or its message
+    bool helpOpen = false;   // the Help dialog is open over this one
     DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
     DialogAccessible *rudeAccessible = nullptr;
     WNDPROC rudeProc = NULL;
 
-    // One thing at a time: while an action runs or the dialog closes (and
-    // their messages are open), no click, key or Cancel starts anything.
-    bool Busy() const { return acting || unloading; }
+    // One thing at a time: while an action runs, the dialog closes (and
+    // their messages are open) or Help is open over it, the dialog does not
+    // react. Every way in asks this: mouse, keys, commands (Cancel, the box,
+    // a click sent to a button), WM_CLOSE and a screen reader's presses.
+    bool Busy() const { return acting || unloading || helpOpen; }
+
+    // Set for as long as Help is open, whatever way it closes.
+    class HelpShown {
+    public:
+        explicit HelpShown(bool &flag) : flag_(flag) { flag_ = true; }
+        ~HelpShown() { flag_ = false; }
+        HelpShown(const HelpShown &) = delete;
+        HelpShown &operator=(const HelpShown &) = delete;
+    private:
+        bool &flag_;
+    };
 
     void Act(PowerAction action)
     {
@@ -173,6 +187,19 @@ public:
     {
         if (!Busy())
             Unload();
+    }
+
+    // The session ends: the dialog goes as on any close and Orvane is started
+    // once, Help open or not. A failed start shows no message, which would
+    // hold the session up with nobody left to read it. Once an action runs or
+    // the dialog closes, that path already ends the program.
+    void EndSession()
+    {
+        if (acting || unloading)
+            return;
+        unloading = true;
+        StartOrvane();
+        DestroyWindow(hwnd);
     }
 
     HWND Window() override { return hwnd; }
@@ -268,6 +295,8 @@ public:
 
     void MouseMove(int element)
     {
+        if (Busy())
+            return;
         if (element == Label8)
             SetLinkUnderline(true);
         else if (element == backit)
@@ -288,6 +317,8 @@ public:
     // setting and becomes unchecked.
     void ToggleRude()
     {
+        if (Busy())
+            return;
         int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
         SendMessageW(rude, BM_SETCHECK, state, 0);
     }
@@ -306,6 +337,7 @@ public:
         } else if (element == Label8) {
             SetLinkUnderline(false);
             UpdateWindow(hwnd);
+            HelpShown shown(helpOpen);
             ShowWarnModal(hwnd);
         }
     }
@@ -445,6 +477,13 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CLOSE:
         f.Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // Never holds up a log-off or shutdown, whatever is open.
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wp)
+            f.EndSession();
         return 0;
     case WM_GETOBJECT:
         return AnswerGetObject(&f.accessible, hwnd, kAccView, wp, lp);

@@ -4,6 +4,7 @@
 #include "settings.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace {
 
@@ -26,6 +27,24 @@ void RegisterRichText()
     FreeLibrary(lib);
 }
 
+// The thread that shows the windows is in COM from before the first window
+// until after the last message: a screen reader's call can arrive at any
+// moment, also after a window has cut its object off, and is only answered
+// (with RPC_E_DISCONNECTED) while the thread is still in its apartment.
+class ComApartment {
+public:
+    ComApartment() : joined_(SUCCEEDED(CoInitialize(NULL))) {}
+    ~ComApartment()
+    {
+        if (joined_)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+private:
+    bool joined_;
+};
+
 }  // namespace
 
 // Everything after the single-instance check: the libraries, the first
@@ -34,6 +53,7 @@ static int RunWindows(HINSTANCE instance)
 {
     RegisterRichText();
     InitCommonControls();
+    ComApartment com;
 
     bool shown = ReadSetting(kRelPath, L"0") == L"1" ? ShowForm2(instance) : ShowForm1(instance);
     if (!shown) {

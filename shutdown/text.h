@@ -15,7 +15,12 @@ public:
 
     Text &Append(const wchar_t *s);
     Text &Append(const wchar_t *s, size_t count);
-    Text &Append(const Text &t) { return Append(t.chars_, t.length_); }
+    // A text made from a cut one is cut too.
+    Text &Append(const Text &t)
+    {
+        cut_ |= t.cut_;
+        return Append(t.chars_, t.length_);
+    }
     Text &AppendNumber(unsigned long value);
     // Keeps the first `count` characters.
     void Truncate(size_t count);

@@ -46,12 +46,21 @@ void ClearSysIcon(SysIcon &s)
     ReleaseDC(s.picMain, dc);
 }
 
+// The icon is semi-transparent: drawn over itself its shadow darkens, so it
+// always goes onto a fresh background. In a paint's DC both are clipped to
+// the part being repainted.
+void PaintSysIcon(const SysIcon &s, HDC dc)
+{
+    FillClient(s.picMain, dc, s.picBack);
+    DrawIcon(dc, 1, 1, s.icon);
+}
+
 void DrawSysIcon(SysIcon &s)
 {
     if (!s.enabled || !s.picMain)
         return;
     HDC dc = GetDC(s.picMain);
-    DrawIcon(dc, 1, 1, s.icon);
+    PaintSysIcon(s, dc);
     ReleaseDC(s.picMain, dc);
 }
 
@@ -98,10 +107,10 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (s && s->enabled && s->picMain)
+            PaintSysIcon(*s, dc);
         EndPaint(hwnd, &ps);
-        if (s)
-            DrawSysIcon(*s);
         return 0;
     }
     }

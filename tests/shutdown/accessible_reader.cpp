@@ -140,3 +140,86 @@ std::vector<std::wstring> HelpNames()
             L"shutdown or reboot.",
             L"OK"};
 }
+
+namespace {
+// The hook's callback comes on the listener's own thread.
+thread_local Listener *t_listener = nullptr;
+}
+
+Listener::Listener(HWND dialog, DWORD pid) : dialog_(dialog), pid_(pid)
+{
+    ready_ = CreateEventW(NULL, TRUE, FALSE, NULL);
+    stop_ = CreateEventW(NULL, TRUE, FALSE, NULL);
+    thread_ = CreateThread(NULL, 0, Main, this, 0, NULL);
+    if (thread_)
+        WaitForSingleObject(ready_, 10000);
+}
+
+bool Listener::Stop()
+{
+    bool stopped = true;
+    if (thread_) {
+        SetEvent(stop_);
+        stopped = WaitForSingleObject(thread_, 10000) == WAIT_OBJECT_0;
+        if (!stopped)
+            TerminateThread(thread_, 1);   // a call that never returns: nothing else can end it
+        CloseHandle(thread_);
+        thread_ = NULL;
+    }
+    if (ready_)
+        CloseHandle(ready_);
+    if (stop_)
+        CloseHandle(stop_);
+    ready_ = stop_ = NULL;
+    return stopped;
+}
+
+void Listener::Ask(long id)
+{
+    VARIANT v;
+    VariantInit(&v);
+    acc_->get_accState(Child(id), &v);
+    VariantClear(&v);
+    InterlockedIncrement(&calls_);
+}
+
+void CALLBACK Listener::OnEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    Listener *l = t_listener;
+    if (l && hwnd == l->dialog_ && object == OBJID_CLIENT) {
+        InterlockedIncrement(&l->events_);
+        l->Ask(child);
+    }
+}
+
+DWORD WINAPI Listener::Main(void *self)
+{
+    Listener *l = static_cast<Listener *>(self);
+    CoInitialize(NULL);
+    AccessibleObjectFromWindow(l->dialog_, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&l->acc_));
+    t_listener = l;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, NULL, OnEvent, l->pid_,
+                                         0, WINEVENT_OUTOFCONTEXT);
+    l->listening_ = l->acc_ && hook;
+    SetEvent(l->ready_);
+    long asked = 2;
+    while (l->listening_) {
+        l->Ask(asked);   // the five actions in turn
+        asked = asked == 6 ? 2 : asked + 1;
+        if (MsgWaitForMultipleObjects(1, &l->stop_, FALSE, 5, QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (hook)
+        UnhookWinEvent(hook);
+    t_listener = nullptr;
+    if (l->acc_)
+        l->acc_->Release();
+    l->acc_ = NULL;
+    CoUninitialize();
+    return 0;
+}

@@ -44,3 +44,36 @@ std::vector<std::wstring> HelpNames();
 
 // The Help dialog's children, read in order: their names and roles.
 std::vector<std::wstring> NamesOf(IAccessible *acc);
+
+// A screen reader listening to a dialog of another process, on a thread of
+// its own: it holds the dialog's object, reads the state of the child named
+// by every state change the dialog announces, and keeps asking between them
+// (a tile's state) until it is stopped. Its calls may fail once the dialog
+// is gone; what counts is how the program ends. A call the program never
+// answers holds only this thread, until the program is killed.
+class Listener {
+public:
+    Listener(HWND dialog, DWORD pid);
+    ~Listener() { Stop(); }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+    // Whether it holds the object and hears the events.
+    bool Listening() const { return listening_; }
+    // Ends the thread, after its call under way has returned; false when
+    // that call did not return within a few seconds.
+    bool Stop();
+    // Counts, complete once it has stopped.
+    long Events() const { return events_; }
+    long Calls() const { return calls_; }
+
+private:
+    static DWORD WINAPI Main(void *self);
+    static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
+    void Ask(long id);
+    HWND dialog_;
+    DWORD pid_;
+    IAccessible *acc_ = NULL;
+    HANDLE thread_ = NULL, ready_ = NULL, stop_ = NULL;
+    bool listening_ = false;
+    volatile long events_ = 0, calls_ = 0;
+};

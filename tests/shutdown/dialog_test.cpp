@@ -501,3 +501,156 @@ TEST_F(Dialog, LinkUnderlinesOpensHelpAndLeavesTheDialogAsItWas)
     testkit::PressKey(VK_ESCAPE);
     EXPECT_EQ(0, p.Wait(10000));
 }
+
+TEST_F(Dialog, WhileHelpIsOpenNothingSentToTheDialogActsAndAfterwardsItWorksAsBefore)
+{
+    Install install;
+    Open(install);
+    testkit::ClickAt(Screen(kOnLink));
+    HWND help = testkit::WaitForWindow(p.Pid(), L"KavoWarn", L"Help", 5000);
+    ASSERT_TRUE(help);
+    // Moved aside, so that the whole dialog can be seen.
+    SetWindowPos(help, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testkit::MouseMoveTo({1000, 740});
+    Sleep(300);
+    HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    HWND box = RudeBox(dialog);
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(box);
+    const LRESULT boxState = BoxState(dialog);
+    const Image look = Whole();
+    const int windows = VisibleWindows(p.Pid());
+
+    // Everything another program (or a stuck input queue) can send the
+    // dialog while Help is open over it.
+    struct Post {
+        HWND to;
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    auto at = [](POINT pt) { return MAKELPARAM(pt.x, pt.y); };
+    auto key = [&](WORD vk) {
+        return std::vector<Post>{{dialog, WM_KEYDOWN, vk, 1}, {dialog, WM_KEYUP, vk, (LPARAM)0xC0000001},
+                                 {cancel, WM_KEYDOWN, vk, 1}, {cancel, WM_KEYUP, vk, (LPARAM)0xC0000001}};
+    };
+    auto click = [&](POINT pt) {
+        return std::vector<Post>{{dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(pt)}, {dialog, WM_LBUTTONUP, 0, at(pt)}};
+    };
+    const struct {
+        const char *name;
+        std::vector<Post> posts;
+    } tries[] = {
+        {"WM_CLOSE", {{dialog, WM_CLOSE, 0, 0}}},
+        {"the Cancel command", {{dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel}}},
+        {"BM_CLICK to Cancel", {{cancel, BM_CLICK, 0, 0}}},
+        {"SC_CLOSE", {{dialog, WM_SYSCOMMAND, SC_CLOSE, 0}}},
+        {"BM_CLICK to the box", {{box, BM_CLICK, 0, 0}}},
+        {"mouse down and up on the Shutdown tile", click(Centre(kShutdownPicture))},
+        {"mouse down and up on the Restart computer tile", click(Centre(kRestartComputerPicture))},
+        {"mouse down and up on the Restart Windows tile", click(Centre(kRestartWindowsPicture))},
+        {"mouse down and up on the Standby tile", click(Centre(kStandbyPicture))},
+        {"mouse down and up on the Hibernate tile", click(Centre(kHibernatePicture))},
+        {"mouse down and up on the box's label", click(kOnRudeLabel)},
+        {"mouse down and up on the link", click(kOnLink)},
+        {"key S", key('S')},
+        {"key C", key('C')},
+        {"key W", key('W')},
+        {"key D", key('D')},
+        {"key H", key('H')},
+        {"Escape", key(VK_ESCAPE)},
+    };
+    for (const auto &t : tries) {
+        SCOPED_TRACE(t.name);
+        for (const Post &m : t.posts)
+            PostMessageW(m.to, m.msg, m.wp, m.lp);
+        Sleep(300);
+        EXPECT_EQ(-1, p.Wait(0));
+        EXPECT_TRUE(IsWindow(help) && IsWindowVisible(help)) << "Help is still open";
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog is still there";
+        EXPECT_EQ(windows, VisibleWindows(p.Pid())) << "no second Help, no message";
+        EXPECT_TRUE(install.Calls().empty());
+        EXPECT_TRUE(install.OrvaneStarts().empty());
+        EXPECT_EQ(boxState, BoxState(dialog));
+        EXPECT_EQ("", testkit::Differences(Whole(), look, "form1-under-help")) << "no tile pressed, the link as it was";
+        if (!IsWindow(help))
+            break;
+    }
+
+    // Help closed: the same posted press and release on a tile performs its action.
+    PostMessageW(help, WM_COMMAND, IDOK, 0);
+    DWORD start = GetTickCount();
+    while (IsWindow(help) && GetTickCount() - start < 5000)
+        Sleep(20);
+    ASSERT_FALSE(IsWindow(help));
+    Sleep(200);
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    for (const Post &m : click(Centre(kHibernatePicture)))
+        PostMessageW(m.to, m.msg, m.wp, m.lp);
+    EXPECT_EQ(0, p.Wait(10000));
+    auto calls = install.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(0u, calls[0].find("SetSystemPowerState 0 0 Rude=0 Kavo=1 orvane=1")) << calls[0];
+    EXPECT_EQ(2u, install.OrvaneStarts(2).size());
+}
+
+TEST_F(Dialog, TheSessionEndingClosesTheDialogAndStartsOrvaneOnceWithoutHoldingItUp)
+{
+    // The system asks first (the answer lets the session end), then says
+    // whether it ends. Ending, the dialog goes as on any close and Orvane is
+    // started once; a failed start shows no message, which would hold the
+    // session up with nobody left to read it.
+    const struct {
+        const char *name;
+        bool orvane;   // Orvane.exe in the folder
+        bool help;     // Help open over the dialog
+        BOOL ends;     // the session really ends (else another program cancelled it)
+        DWORD how;   // lParam: ENDSESSION_LOGOFF, or 0 for a shutdown
+    } cases[] = {
+        {"log-off", true, false, TRUE, ENDSESSION_LOGOFF},
+        {"shutdown", true, false, TRUE, 0},
+        {"shutdown with Help open", true, true, TRUE, 0},
+        {"log-off without Orvane", false, false, TRUE, ENDSESSION_LOGOFF},
+        {"cancelled", true, false, FALSE, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSettings();
+        Install install(L"Kavo", /*marker=*/true, c.orvane);
+        Open(install);
+        HWND help = NULL;
+        if (c.help) {
+            testkit::ClickAt(Screen(kOnLink));
+            help = testkit::WaitForWindow(p.Pid(), L"KavoWarn", L"Help", 5000);
+            ASSERT_TRUE(help);
+            testkit::MouseMoveTo({1000, 740});
+        }
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(dialog, WM_QUERYENDSESSION, 0, (LPARAM)c.how, SMTO_NORMAL, 10000, &answer))
+            << "answered at once";
+        EXPECT_TRUE(answer) << "the session may end";
+        EXPECT_TRUE(install.OrvaneStarts().empty()) << "asking ends nothing";
+        EXPECT_EQ(-1, p.Wait(0));
+
+        ASSERT_TRUE(SendMessageTimeoutW(dialog, WM_ENDSESSION, c.ends, (LPARAM)c.how, SMTO_NORMAL, 10000, &answer))
+            << "the session is not held up";
+        if (c.ends) {
+            EXPECT_EQ(0, p.Wait(10000)) << "the program ends";
+            EXPECT_EQ(c.orvane ? 1u : 0u, install.OrvaneStarts(1).size());
+            EXPECT_TRUE(install.Calls().empty()) << "no beep, no message, no action";
+        } else {
+            Sleep(300);
+            EXPECT_EQ(-1, p.Wait(0)) << "the dialog stays";
+            EXPECT_TRUE(IsWindowVisible(dialog));
+            EXPECT_TRUE(install.OrvaneStarts().empty());
+            SetForegroundWindow(dialog);
+            Sleep(200);
+            testkit::PressKey(VK_ESCAPE);
+            EXPECT_EQ(0, p.Wait(10000));
+            EXPECT_EQ(1u, install.OrvaneStarts(1).size()) << "closed as always";
+            EXPECT_TRUE(install.Calls().empty());
+        }
+        if (p.Wait(0) == -1)
+            p.Kill();
+    }
+}

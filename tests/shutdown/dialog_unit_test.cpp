@@ -227,6 +227,46 @@ TEST_F(SysIcons, StyleIsClampedAndTheInformationIconAlwaysDrawn)
     }
 }
 
+TEST_F(SysIcons, PartialRepaintsAndRefreshesLeaveTheIconAsDrawnOnce)
+{
+    // The icon is semi-transparent: drawn again over a part that was not
+    // cleared, its edge and shadow would darken with every repaint.
+    const Image once = Expected(g_ambient, true);
+    const RECT leftHalf = {0, 0, 20, 33}, bottomRows = {0, 24, 41, 33};
+    enum How { Repaint, Refresh, SameStyle };
+    const struct {
+        const char *name;
+        How how;
+        const RECT *part;
+        BOOL erase;
+    } ways[] = {
+        {"sysicon-left-half", Repaint, &leftHalf, TRUE},
+        {"sysicon-left-half-unerased", Repaint, &leftHalf, FALSE},
+        {"sysicon-bottom-rows", Repaint, &bottomRows, TRUE},
+        {"sysicon-bottom-rows-unerased", Repaint, &bottomRows, FALSE},
+        {"sysicon-whole-unerased", Repaint, nullptr, FALSE},
+        {"sysicon-refresh", Refresh, nullptr, FALSE},
+        {"sysicon-style-set-again", SameStyle, nullptr, FALSE},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        HWND c = Create();
+        HWND pic = XQPictureArea(c);
+        ASSERT_EQ("", testkit::Differences(Shown(c), once, "sysicon-first"));
+        for (int i = 0; i < 5; i++) {
+            if (w.how == Repaint)
+                InvalidateRect(pic, w.part, w.erase);
+            else if (w.how == Refresh)
+                XQRefresh(c);
+            else
+                XQSetStyle(c, 1);
+            UpdateWindow(pic);
+        }
+        EXPECT_EQ("", testkit::Differences(Shown(c), once, w.name));
+        DestroyWindow(c);
+    }
+}
+
 TEST_F(SysIcons, DisabledDrawsNothingUntilEnabledAgain)
 {
     HWND c = Create();

@@ -2,9 +2,19 @@
 
 const wchar_t kDataKey[] = L"Software\\Orvane\\Data";
 
-Install::Install(const std::wstring &folder, bool marker, bool orvane) : dir_(folder)
+Install::Install(const std::wstring &folder, bool marker, bool orvane)
+    : Install(folder, marker, orvane, L"shutdown/IntKavoRec.exe")
 {
-    testkit::CopyFileTo(testkit::ShipFile(L"shutdown/IntKavoRec.exe"), Exe());
+}
+
+Install Install::Shipped()
+{
+    return Install(L"Kavo", true, true, L"shutdown/IntKavo.exe");
+}
+
+Install::Install(const std::wstring &folder, bool marker, bool orvane, const wchar_t *build) : dir_(folder)
+{
+    testkit::CopyFileTo(testkit::ShipFile(build), Exe());
     if (marker)
         testkit::WriteText(dir_.File(L"kavo.dat"), "");
     if (orvane)

@@ -11,6 +11,9 @@ class Install {
 public:
     // `folder` names the install folder (spaces and non-ANSI letters welcome).
     explicit Install(const std::wstring &folder = L"Kavo", bool marker = true, bool orvane = true);
+    // The shipped exe in place of the recording build: it makes its calls
+    // for real and logs none.
+    static Install Shipped();
     std::wstring Exe() const { return dir_.File(L"IntKavo.exe"); }
     const std::wstring &Path() const { return dir_.Path(); }
     std::vector<std::string> Calls() const { return testkit::ReadLines(dir_.File(L"calls.log")); }
@@ -20,6 +23,7 @@ public:
     std::vector<std::string> OrvaneStarts(size_t expected = 0) const;
     bool Start(testkit::Process &p) const { return p.Start(Exe(), L"", dir_.Path()); }
 private:
+    Install(const std::wstring &folder, bool marker, bool orvane, const wchar_t *build);
     testkit::TempDir dir_;
 };
 

@@ -123,3 +123,27 @@ TEST(ParseRudeState, AcceptsOnlyTheThreeStates)
         EXPECT_EQ(c.ok ? c.state : 42, state);
     }
 }
+
+TEST(TextCut, ACutTextStaysCutThroughEveryCopyAndAppend)
+{
+    // A folder that could not be had whole, and one cut because it did not fit.
+    Text marked;
+    marked.MarkCut();
+    std::wstring longName(Text::kCapacity + 10, L'x');
+    Text overflowed(longName.c_str());
+    ASSERT_TRUE(overflowed.Cut());
+
+    for (const Text *folder : {&marked, &overflowed}) {
+        SCOPED_TRACE(folder == &marked ? "marked cut" : "cut on overflow");
+        Text copy(*folder);
+        EXPECT_TRUE(copy.Cut()) << "copied";
+        Text exe = Text(*folder).Append(L"\\Orvane.exe");
+        EXPECT_TRUE(exe.Cut()) << "text appended to it";
+        Text quoted = Text(L"\"").Append(exe).Append(L"\"");
+        EXPECT_TRUE(quoted.Cut()) << "appended to another text, as a command line is built";
+        EXPECT_TRUE(Text().Append(*folder).Cut()) << "appended to an empty text";
+    }
+    Text whole = Text(L"\"").Append(Text(L"C:\\Kavo\\Orvane.exe")).Append(L"\"");
+    EXPECT_FALSE(whole.Cut());
+    EXPECT_TRUE(whole == L"\"C:\\Kavo\\Orvane.exe\"");
+}
