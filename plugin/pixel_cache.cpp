@@ -1,6 +1,7 @@
 // The pixel cache: drawings kept in 32-bit bitmaps between redraws.
 #include "pixel_cache.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 // Bigger drawings are not kept: their memory would outweigh a redraw.
@@ -84,9 +85,15 @@ bool PixelCacheStandsInFor(HDC target, unsigned flags)
     return TrueColourTarget(target);
 }
 
+// Entries in use so far: none before the first drawing is kept.
+static int Entries(const PixelCache *cache)
+{
+    return cache->entries ? cache->capacity : 0;
+}
+
 static PixelEntry *Find(PixelCache *cache, const void *owner, int slot)
 {
-    for (int i = 0; i < cache->capacity; i++) {
+    for (int i = 0; i < Entries(cache); i++) {
         PixelEntry *e = &cache->entries[i];
         if (e->bitmap && e->owner == owner && e->slot == slot)
             return e;
@@ -105,7 +112,7 @@ static void Release(const PixelCache *cache, PixelEntry *e)
 static PixelEntry *Take(PixelCache *cache)
 {
     PixelEntry *oldest = nullptr;
-    for (int i = 0; i < cache->capacity; i++) {
+    for (int i = 0; i < Entries(cache); i++) {
         PixelEntry *e = &cache->entries[i];
         if (!e->bitmap)
             return e;
@@ -179,7 +186,9 @@ void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, 
     const bool hit = e && e->valid && e->width == width && e->height == height &&
                      e->pen == pen && memcmp(e->key, full, sizeof e->key) == 0;
     if (!hit) {
-        if (!cache->dc)
+        if (!cache->entries)
+            cache->entries = static_cast<PixelEntry *>(calloc(cache->capacity, sizeof(PixelEntry)));
+        if (!cache->dc && cache->entries)
             cache->dc = CreateCompatibleDC(NULL);
         e = cache->dc ? EntryFor(cache, owner, slot, width, height) : nullptr;
         if (!e) {
@@ -208,15 +217,17 @@ void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, 
 
 void PixelCacheForgetOwner(PixelCache *cache, const void *owner)
 {
-    for (int i = 0; i < cache->capacity; i++)
+    for (int i = 0; i < Entries(cache); i++)
         if (cache->entries[i].bitmap && cache->entries[i].owner == owner)
             Release(cache, &cache->entries[i]);
 }
 
 void PixelCacheFree(PixelCache *cache)
 {
-    for (int i = 0; i < cache->capacity; i++)
+    for (int i = 0; i < Entries(cache); i++)
         Release(cache, &cache->entries[i]);
+    free(cache->entries);
+    cache->entries = nullptr;
     if (cache->strip) {
         SelectObject(cache->dc, cache->stripOld);
         DeleteObject(cache->strip);

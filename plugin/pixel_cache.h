@@ -37,9 +37,9 @@ struct PixelEntry {
 };
 
 struct PixelCache {
-    PixelEntry *entries;
-    int capacity;
+    int capacity;                // entries at most
     int width, height;           // of every drawing, kept in the strip; 0: any size
+    PixelEntry *entries;         // capacity of them, on the heap once a drawing is kept
     HDC dc;
     HBITMAP strip;               // capacity drawings side by side, once made
     HGDIOBJ stripOld;
@@ -84,5 +84,6 @@ bool PlainPenColour(HDC dc, COLORREF *colour);
 
 // Gives back the entries of one owner (an instance being destroyed).
 void PixelCacheForgetOwner(PixelCache *cache, const void *owner);
-// Gives back every entry and the DC: the class's last instance is gone.
+// Gives back every entry, the strip and the DC: the class's last instance
+// is gone.
 void PixelCacheFree(PixelCache *cache);

@@ -19,8 +19,7 @@ static const long long kFar = 1 << 20;
 
 // The classic looks of the most recently drawn buttons, kept as pixels.
 static const int kKeptButtons = 64;
-static PixelEntry g_keptLookEntries[kKeptButtons];
-static PixelCache g_keptLooks = {g_keptLookEntries, kKeptButtons, 0, 0, NULL, NULL, NULL, 0};
+static PixelCache g_keptLooks = {kKeptButtons, 0, 0, nullptr, NULL, NULL, NULL, 0};
 
 // A top-left corner, in 64 bits until it is clamped into a host rectangle.
 struct Place {

@@ -34,8 +34,7 @@ static const int kMaxShaftPoints = (sizeof ArrowFrames[0].bytes - 6) / 2;
 
 // The eight classic frames of every ChasingArrows, kept as pixels while any
 // of them lives.
-static PixelEntry g_classicFrameEntries[8];
-static PixelCache g_classicFrames = {g_classicFrameEntries, 8, kSquare, kSquare, NULL, NULL, NULL, 0};
+static PixelCache g_classicFrames = {8, kSquare, kSquare, nullptr, NULL, NULL, NULL, 0};
 
 static ChasingArrowsData *Data(HostInstance instance)
 {

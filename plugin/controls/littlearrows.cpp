@@ -24,8 +24,7 @@ static ClassTheme g_spinTheme = {L"Spin", NULL, 0, 0};
 
 // The classic looks of every LittleArrows, kept as pixels while any of them
 // lives: no part, the up or the down arrow held, enabled and disabled.
-static PixelEntry g_classicLookEntries[6];
-static PixelCache g_classicLooks = {g_classicLookEntries, 6, kArrowsWidth, kArrowsHeight, NULL, NULL, NULL, 0};
+static PixelCache g_classicLooks = {6, kArrowsWidth, kArrowsHeight, nullptr, NULL, NULL, NULL, 0};
 
 // GetTickCount of the last repeat of "Up" and of "Down", for all instances.
 static DWORD g_repeatClock[3];

@@ -34,8 +34,7 @@ bool Paint(HDC dc, const void *context)
 const RECT kAt = {5, 5, 25, 15};
 
 struct Cache {
-    PixelEntry entries[4] = {};
-    PixelCache cache = {entries, 4, 0, 0, NULL, NULL, NULL, 0};
+    PixelCache cache = {4, 0, 0, nullptr, NULL, NULL, NULL, 0};
     ~Cache() { PixelCacheFree(&cache); }
     void Draw(HDC target, Painting *p, const uint32_t *key, int words, const void *owner = nullptr, int slot = 0,
               const RECT &at = kAt)
@@ -304,8 +303,7 @@ TEST(PixelCache, TextSpacedOutByCharacterExtraOrJustificationIsSeen)
 // drawing of another size is drawn straight.
 TEST(PixelCache, LooksOfAFixedSizeShareOneStripAndKeepTheirOwnPixels)
 {
-    PixelEntry entries[3] = {};
-    PixelCache cache = {entries, 3, 20, 10, NULL, NULL, NULL, 0};
+    PixelCache cache = {3, 20, 10, nullptr, NULL, NULL, NULL, 0};
     testkit::Dib target(40, 30);
     Painting p[3];
     const uint32_t key[1] = {5};
