@@ -1,4 +1,5 @@
-# Tests: posix thread model, which GoogleTest's std::mutex needs. Never shipped.
+# The posix thread model, which GoogleTest's std::mutex needs: the compilers
+# of the tests and tools (KAVO_SHIPPING=OFF). Never shipped.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
@@ -12,4 +13,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT    "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
-set(KAVO_SHIPPING OFF)

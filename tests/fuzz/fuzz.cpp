@@ -27,11 +27,10 @@ const COLORREF kSentinel = RGB(0x12, 0x34, 0x56);
 // Under visual styles the system paints the parent's background in device
 // coordinates, anchored at the control's corner: there the margin is only
 // right of and below the control, so that the device origin stays put.
-#ifdef KAVO_FUZZ_XP
-const bool kMarginLeads = false;
-#else
-const bool kMarginLeads = true;
-#endif
+// The run sees Windows XP and takes the themed paths: the exe that Wine
+// reports XP to is run with "--xp".
+const bool kThemed = testkit::HasSwitch(L"--xp");
+const bool kMarginLeads = !kThemed;
 const int kMaxLive = 6;
 const size_t kRecentOperations = 12;
 // Every this many operations, and once more at the end of a seed, each live
@@ -218,13 +217,13 @@ void Fuzzer::CheckHost(HostControl *c)
 RECT Fuzzer::Exempt(HostControl *c)
 {
     RECT none = {0, 0, 0, 0};
-#ifdef KAVO_FUZZ_XP
-    // Under visual styles the system paints the parent's background behind
-    // the see-through toolbar button, and Wine's uxtheme does not clip it to
-    // the control; only the host's clip bounds it (checked after each draw).
-    if (strcmp(c->cls->definition->name, "BevelButton") == 0)
-        return RECT{-65536, -65536, 65536, 65536};
-#endif
+    if (kThemed) {
+        // Under visual styles the system paints the parent's background behind
+        // the see-through toolbar button, and Wine's uxtheme does not clip it to
+        // the control; only the host's clip bounds it (checked after each draw).
+        if (strcmp(c->cls->definition->name, "BevelButton") == 0)
+            return RECT{-65536, -65536, 65536, 65536};
+    }
     for (const FixedLook &f : kFixedLooks)
         if (strcmp(f.cls, c->cls->definition->name) == 0) {
             RECT r = {c->bounds.left, c->bounds.top, c->bounds.left + f.width, c->bounds.top + f.height};

@@ -22,7 +22,7 @@ std::wstring PluginPath()
     return testkit::ShipFile(L"plugin/pavo100.dll");
 }
 
-TEST(KAVO_FUZZ_SUITE, FixedSeedsKeepBoundsContextLocksGuardsAndGdiObjects)
+TEST(PluginFuzz, FixedSeedsKeepBoundsContextLocksGuardsAndGdiObjects)
 {
     ASSERT_TRUE(testkit::GdiCountFollowsObjects());
     for (uint32_t seed : kSeeds) {

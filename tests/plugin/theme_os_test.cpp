@@ -1,11 +1,15 @@
 // Whether the shipped plug-in takes the themed path, as seen from the system
 // loader: on Windows XP every instance of the four theme-using classes holds
 // one reference on uxtheme.dll; on any other version none does. Built once
-// per Windows version (Wine's per-exe version setting), with THEMED telling
-// which answer that version must give.
+// and run under one exe name per Windows version (Wine's per-exe version
+// setting), told on the command line which version it must see
+// ("--expect-version 5.0"; none: Wine's default, which only must not be XP)
+// and whether that version takes the themed path ("--themed").
 #include "plugin_fixture.h"
 
 #include <winternl.h>
+
+#include <wchar.h>
 
 namespace {
 
@@ -19,31 +23,47 @@ OSVERSIONINFOA Version()
     return v;
 }
 
+// What this run was told to expect: major 0 stands for Wine's default.
+struct Expected {
+    DWORD major = 0, minor = 0;
+    bool themed = false;
+};
+
+Expected Expectation()
+{
+    Expected e;
+    std::wstring version = testkit::SwitchValue(L"--expect-version");
+    if (!version.empty())
+        swscanf(version.c_str(), L"%lu.%lu", &e.major, &e.minor);
+    e.themed = testkit::HasSwitch(L"--themed");
+    return e;
+}
+
 }  // namespace
 
-// One suite name per program, so that ctest sees distinct names.
-class KAVO_SUITE : public ShippedPlugin {};
+class ThemeOs : public ShippedPlugin {};
 
 // The per-exe version setting took effect, or the rest would prove nothing.
 // Major version 0 stands for Wine's default, which only must not be XP.
-TEST_F(KAVO_SUITE, WineReportsTheVersionThisProgramWasBuiltFor)
+TEST_F(ThemeOs, WineReportsTheVersionThisRunWasToldToExpect)
 {
     OSVERSIONINFOA v = Version();
+    const Expected expected = Expectation();
     EXPECT_EQ((DWORD)VER_PLATFORM_WIN32_NT, v.dwPlatformId);
-    if (KAVO_EXPECT_MAJOR == 0) {
+    if (expected.major == 0) {
         EXPECT_FALSE(v.dwMajorVersion == 5 && v.dwMinorVersion == 1);
     } else {
-        EXPECT_EQ((DWORD)KAVO_EXPECT_MAJOR, v.dwMajorVersion);
-        EXPECT_EQ((DWORD)KAVO_EXPECT_MINOR, v.dwMinorVersion);
+        EXPECT_EQ(expected.major, v.dwMajorVersion);
+        EXPECT_EQ(expected.minor, v.dwMinorVersion);
     }
 }
 
-TEST_F(KAVO_SUITE, ThemeLibraryIsReferencedOncePerLiveThemedInstanceOnlyOnXp)
+TEST_F(ThemeOs, ThemeLibraryIsReferencedOncePerLiveThemedInstanceOnlyOnXp)
 {
     // The host's common controls import uxtheme.dll, so it is loaded already.
     int base = LoaderReferences(L"uxtheme.dll");
     ASSERT_GT(base, 0);
-    const int perInstance = KAVO_EXPECT_THEMED ? 1 : 0;
+    const int perInstance = Expectation().themed ? 1 : 0;
 
     // Several instances of the four classes that load the library, mixed
     // with classes that never do, created and destroyed out of order.

@@ -8,3 +8,4 @@
 #include "modules.h"
 #include "processes.h"
 #include "registry.h"
+#include "switches.h"

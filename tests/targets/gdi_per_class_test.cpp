@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#ifndef KAVO_GDI_SUITE
-#define KAVO_GDI_SUITE GdiPerClassClassic
-#endif
 
 namespace {
 
@@ -25,7 +22,7 @@ struct ButtonFont {
 // BevelButtons are given these three fonts in turn.
 const ButtonFont kFonts[] = {{"Arial", 10, false}, {"Times New Roman", 14, true}, {"Courier New", 9, false}};
 
-class KAVO_GDI_SUITE : public ShippedHost, public testing::WithParamInterface<const char *> {
+class GdiPerClass : public ShippedHost, public testing::WithParamInterface<const char *> {
 protected:
     // `count` live instances side by side in rows at the class's default
     // size, each drawn once; BevelButtons with a caption in the three fonts in turn.
@@ -60,7 +57,7 @@ protected:
     }
 };
 
-TEST_P(KAVO_GDI_SUITE, FiveHundredLiveInstancesHoldAHandfulOfGdiObjectsAndNoneOnceTheLastIsDestroyed)
+TEST_P(GdiPerClass, FiveHundredLiveInstancesHoldAHandfulOfGdiObjectsAndNoneOnceTheLastIsDestroyed)
 {
     const std::string className = GetParam();
     ASSERT_TRUE(testkit::GdiCountFollowsObjects()) << "the GDI object count does not follow objects here";
@@ -90,7 +87,7 @@ TEST_P(KAVO_GDI_SUITE, FiveHundredLiveInstancesHoldAHandfulOfGdiObjectsAndNoneOn
     EXPECT_EQ("", Problems());
 }
 
-#if KAVO_TARGETS_CLASSIC
+// Classic looks only (the exe seeing Windows XP does not register these).
 int g_refusedMemoryDcs;
 
 HDC WINAPI RefuseMemoryDc(HDC)
@@ -155,9 +152,8 @@ TEST_F(KeptLooksBound, ButtonsPastTheBoundDrawAsTheyDoWithNothingKept)
         host.Destroy(c);
     EXPECT_EQ("", Problems());
 }
-#endif
 
-INSTANTIATE_TEST_SUITE_P(EachClass, KAVO_GDI_SUITE,
+INSTANTIATE_TEST_SUITE_P(EachClass, GdiPerClass,
                          testing::Values("BevelButton", "ChasingArrows", "LittleArrows", "Placard", "Separator",
                                          "PopupArrow", "DisclosureTriangle", "ImageWell"),
                          [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });

@@ -23,17 +23,13 @@
 #include <string>
 #include <vector>
 
-#ifndef KAVO_TARGETS_SUITE
-#define KAVO_TARGETS_SUITE TargetsClassic
-#endif
-
-#define KAVO_TARGETS_NAME(s) KAVO_TARGETS_TEXT(s)
-#define KAVO_TARGETS_TEXT(s) #s
-
 namespace {
 
-// Names the artifacts: <suite>-<class>-<case>-<offset>-<pass>-got/-want/-diff.png.
-const char *const kSuiteName = KAVO_TARGETS_NAME(KAVO_TARGETS_SUITE);
+// The classic looks, or, with "--xp" in the exe to which Wine reports
+// Windows XP, the themed ones.
+const bool kClassic = !testkit::HasSwitch(L"--xp");
+// Names the artifacts: <run>-<class>-<case>-<offset>-<pass>-got/-want/-diff.png.
+const char *const kSuiteName = kClassic ? "TargetsClassic" : "TargetsXp";
 
 using targets::Placement;
 using targets::Surface;
@@ -80,11 +76,7 @@ struct TargetCase {
     const TargetKind *straightIn;
 };
 
-#if KAVO_TARGETS_CLASSIC
-const TargetKind *const kMetafileStraightIn = &kDib32;
-#else
-const TargetKind *const kMetafileStraightIn = &kMetafile;
-#endif
+const TargetKind *const kMetafileStraightIn = kClassic ? &kDib32 : &kMetafile;
 
 const TargetCase kCases[] = {
     {&kDib32, {&kDib8Cube, &kDib24}, &kDib32},
@@ -127,7 +119,7 @@ std::string Quoted(const char *s)
     return std::string("\"") + s + "\"";
 }
 
-class KAVO_TARGETS_SUITE : public ShippedHost {
+class Targets : public ShippedHost {
 protected:
     struct Drawn {
         testkit::Image image;
@@ -162,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(KAVO_TARGETS_SUITE, EveryLookDrawnIntoEveryKindOfTargetEqualsTheStraightDrawing)
+TEST_F(Targets, EveryLookDrawnIntoEveryKindOfTargetEqualsTheStraightDrawing)
 {
     // The straight drawings, each look in a fresh instance, while no memory
     // DC can be had.
@@ -198,11 +190,11 @@ TEST_F(KAVO_TARGETS_SUITE, EveryLookDrawnIntoEveryKindOfTargetEqualsTheStraightD
             host.Destroy(c);
         }
         testkit::PatchImport(host.Module(), "GDI32.dll", "CreateCompatibleDC", real);
-#if KAVO_TARGETS_CLASSIC
         // The refusals reached the plug-in (its classic looks keep pixels):
         // the references are its straight drawing.
-        ASSERT_GT(g_memoryDcRefusals, 0) << "the plug-in never asked for a memory DC";
-#endif
+        if (kClassic) {
+            ASSERT_GT(g_memoryDcRefusals, 0) << "the plug-in never asked for a memory DC";
+        }
     }
 
     // The same looks in instances that live through the whole run, each

@@ -1,19 +1,22 @@
 // make docs: writes the controls' reference into the docs folder given on the
 // command line. Run the XP-styled exe first: the classic one puts the XP
 // pictures it finds there into the index picture, writes controls.md and
-// removes pictures that no look produces any more.
+// removes pictures that no look produces any more. One program for both
+// looks: the exe to which Wine reports Windows XP is run with "--xp".
 #include "reference.h"
+#include "switches.h"
 
 #include <stdio.h>
 
 int wmain(int argc, wchar_t **argv)
 {
-    std::wstring docs = argc > 1 ? argv[1] : L"docs";
+    std::wstring docs = argc > 1 && lstrcmpW(argv[1], L"--xp") != 0 ? argv[1] : L"docs";
+    const bool xp = testkit::HasSwitch(L"--xp");
     CreateDirectoryW(docs.c_str(), NULL);
     CreateDirectoryW((docs + L"\\images").c_str(), NULL);
     StandInHost host;
     Reference ref;
-    if (!BuildReference(host, KAVO_DOCS_XP, docs, &ref)) {
+    if (!BuildReference(host, xp, docs, &ref)) {
         fprintf(stderr, "docs: cannot load pavo100.dll\n");
         return 1;
     }
@@ -25,7 +28,7 @@ int wmain(int argc, wchar_t **argv)
                 c = L'\\';
         ok = testkit::SavePng(image.image, path) && ok;
     }
-    if (!KAVO_DOCS_XP) {
+    if (!xp) {
         ok = testkit::WriteText(docs + L"\\controls.md", ref.markdown) && ok;
         std::vector<std::wstring> known = ReferenceImageNames();
         WIN32_FIND_DATAW found;
@@ -43,6 +46,6 @@ int wmain(int argc, wchar_t **argv)
     for (const std::string &gap : ref.gaps)
         fprintf(stderr, "docs: %s\n", gap.c_str());
     printf("docs: %u pictures%s written to %ls%s\n", (unsigned)ref.images.size(),
-           KAVO_DOCS_XP ? " (Windows XP look)" : " and controls.md", docs.c_str(), ok ? "" : " (writing failed)");
+           xp ? " (Windows XP look)" : " and controls.md", docs.c_str(), ok ? "" : " (writing failed)");
     return ok && ref.gaps.empty() ? 0 : 1;
 }

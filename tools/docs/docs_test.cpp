@@ -1,7 +1,12 @@
 // The committed reference in docs/ against one generated afresh from the
 // DLL: a record or look changed without `make docs` fails here, naming the
-// differing lines and pictures.
+// differing lines and pictures. One program for both looks: the exe to which
+// Wine reports Windows XP is run with "--xp" and checks the XP pictures
+// (suite Docs); the classic run also checks the text and the picture list
+// (suite DocsWhole).
+#include "images.h"
 #include "reference.h"
+#include "switches.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +26,13 @@ std::wstring InDocs(const std::wstring &name)
     return path;
 }
 
-class KAVO_DOCS_SUITE : public ::testing::Test {
+class Docs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         host_ = new StandInHost();
         ref_ = new Reference();
-        loaded_ = BuildReference(*host_, KAVO_DOCS_XP, DocsFolder(), ref_);
+        loaded_ = BuildReference(*host_, testkit::HasSwitch(L"--xp"), DocsFolder(), ref_);
     }
     static void TearDownTestSuite()
     {
@@ -38,11 +43,11 @@ protected:
     static Reference *ref_;
     static bool loaded_;
 };
-StandInHost *KAVO_DOCS_SUITE::host_;
-Reference *KAVO_DOCS_SUITE::ref_;
-bool KAVO_DOCS_SUITE::loaded_;
+StandInHost *Docs::host_;
+Reference *Docs::ref_;
+bool Docs::loaded_;
 
-TEST_F(KAVO_DOCS_SUITE, EveryPictureMatchesTheCommittedOne)
+TEST_F(Docs, EveryPictureMatchesTheCommittedOne)
 {
     ASSERT_TRUE(loaded_);
     for (const DocImage &image : ref_->images) {
@@ -53,7 +58,9 @@ TEST_F(KAVO_DOCS_SUITE, EveryPictureMatchesTheCommittedOne)
     EXPECT_TRUE(host_->errors.empty()) << host_->errors.front();
 }
 
-#if !KAVO_DOCS_XP
+// The text and the picture list, which the classic run writes.
+class DocsWhole : public Docs {};
+
 std::vector<std::string> Lines(const std::string &text)
 {
     std::vector<std::string> lines;
@@ -68,7 +75,7 @@ std::vector<std::string> Lines(const std::string &text)
     return lines;
 }
 
-TEST_F(KAVO_DOCS_SUITE, TextMatchesTheCommittedOneLineByLine)
+TEST_F(DocsWhole, TextMatchesTheCommittedOneLineByLine)
 {
     ASSERT_TRUE(loaded_);
     std::string committed = testkit::ReadText(InDocs(L"controls.md"));
@@ -90,7 +97,7 @@ TEST_F(KAVO_DOCS_SUITE, TextMatchesTheCommittedOneLineByLine)
                   << ")";
 }
 
-TEST_F(KAVO_DOCS_SUITE, NothingIsLeftUnwrittenAndNoPictureIsStale)
+TEST_F(DocsWhole, NothingIsLeftUnwrittenAndNoPictureIsStale)
 {
     ASSERT_TRUE(loaded_);
     for (const std::string &gap : ref_->gaps)
@@ -112,6 +119,5 @@ TEST_F(KAVO_DOCS_SUITE, NothingIsLeftUnwrittenAndNoPictureIsStale)
     for (const std::wstring &k : known)
         EXPECT_TRUE(testkit::FileExists(InDocs(k))) << "docs/" << std::string(k.begin(), k.end()) << " is missing";
 }
-#endif
 
 }  // namespace

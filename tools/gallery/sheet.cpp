@@ -21,6 +21,13 @@ struct Placed {
 
 }  // namespace
 
+SheetLook GalleryLook(bool xp)
+{
+    if (xp)
+        return {L"xp", "pavo100 controls, Windows XP visual style"};
+    return {L"classic", "pavo100 controls, classic look"};
+}
+
 bool RenderSheet(StandInHost &host, const char *title, Sheet *sheet)
 {
     if (!host.Load(testkit::ShipFile(L"plugin/pavo100.dll").c_str()))

@@ -3,7 +3,8 @@
 #pragma once
 #include "host.h"
 #include "looks.h"
-#include "testkit.h"
+#include "files.h"
+#include "pictures.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,13 @@ struct Sheet {
     std::vector<testkit::Region> cells;   // one per look, named by its label
     std::vector<RECT> controls;           // one per look: where the control sits on the sheet
 };
+
+// The sheet of one look: its name in file names and its heading.
+struct SheetLook {
+    std::wstring name;   // "classic" or "xp"
+    const char *title;
+};
+SheetLook GalleryLook(bool xp);
 
 // Loads the shipped DLL into `host` and draws every look. `title` heads the sheet.
 bool RenderSheet(StandInHost &host, const char *title, Sheet *sheet);

@@ -1,7 +1,7 @@
 #include "inspector.h"
 #include "grid_input.h"
 #include "purposes.h"
-#include "testkit.h"
+#include "files.h"
 
 #include <commctrl.h>
 #include <stdio.h>
@@ -142,7 +142,10 @@ void StartOtherLook(bool xp)
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (CreateProcessW(exe, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+    // The XP one is told its look on its command line.
+    wchar_t commandLine[MAX_PATH + 16];
+    wsprintfW(commandLine, xp ? L"\"%s\"" : L"\"%s\" --xp", exe);
+    if (CreateProcessW(exe, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         PostMessageW(g_inspector->window, WM_CLOSE, 0, 0);

@@ -1,7 +1,8 @@
 // make preview: the property inspector over the eight controls, in the look
 // this exe is given (preview_classic, or preview_xp to which Wine reports
-// Windows XP); its button restarts it as the other.
+// Windows XP, run with "--xp"); its button restarts it as the other.
 #include "inspector.h"
+#include "switches.h"
 
 #include <stdio.h>
 
@@ -9,7 +10,7 @@ int main()
 {
     StandInHost host;
     Inspector inspector;
-    if (!inspector.Open(host, KAVO_PREVIEW_XP)) {
+    if (!inspector.Open(host, testkit::HasSwitch(L"--xp"))) {
         fprintf(stderr, "preview: cannot load pavo100.dll\n");
         return 1;
     }
