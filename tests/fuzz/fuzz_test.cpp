@@ -4,6 +4,7 @@
 // totals; `make soak SEEDS=N FIRST=S` runs it. A failing seed prints the
 // command that replays it.
 #include "fuzz.h"
+#include "test_watcher.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -72,5 +73,6 @@ int main(int argc, char **argv)
     if (seeds > 0)
         return Soak(seeds, first, operations);
     testing::InitGoogleTest(&argc, argv);
+    testkit::StartTestWatcherThread();
     return RUN_ALL_TESTS();
 }
