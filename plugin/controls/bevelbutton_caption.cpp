@@ -205,7 +205,10 @@ static CaptionSize MeasureCaption(HDC dc, const char *shown, int length)
         free(stripped);
     }
     size.w = extent.cx;
-    if (length > 0 && !MeasureInk(dc, tm, shown, length, &size)) {
+    // The ink is looked at in a DC of our own, which spaces no text out: a
+    // caption the target spaces out (wider, its last letter further on) is
+    // bounded without a look.
+    if (length > 0 && (CaptionSpacedOut(dc, size, shown, length) || !MeasureInk(dc, tm, shown, length, &size))) {
         // Without a look at the ink: whatever DrawText lays out past the
         // measure (a trailing "&"), then bearings, overhangs and a slant or
         // boldening within the widest glyph and the cell's height.

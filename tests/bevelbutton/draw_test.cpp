@@ -941,6 +941,18 @@ TEST_F(BevelDraw, CaptionAndIconStayInTheFaceAndUnderTheCaptionKeptOrStraight)
         {"underlined, icon overlapping the caption", 60, 50, 0,
          With({SetText("Caption", "Ty"), SetFlag("Underline", true)}, IconUnder("MS Sans Serif", 12, "Ty", -2)), true},
         {"small button with a menu, trailing &", 30, 16, 1, With(FlushRight("Go &"), {SetInt("HasMenu", 1)}), true},
+        // The host's DC widens the break: the caption is measured wider, and
+        // its slanted last letter still reaches past where it ends.
+        {"justified italic flush right", 60, 30, 0,
+         With(FlushRight("W W"),
+              {SetText("TextFont", "Tahoma"), SetInt("TextSize", 16), SetFlag("Italic", true),
+               [](StandInHost &, HostControl *c) { SetTextJustification(c->canvas.dc, 20, 1); }}),
+         true},
+        {"justified italic flush left", 60, 30, 0,
+         With(FlushLeft("W W"),
+              {SetText("TextFont", "Tahoma"), SetInt("TextSize", 16), SetFlag("Italic", true),
+               [](StandInHost &, HostControl *c) { SetTextJustification(c->canvas.dc, 20, 1); }}),
+         true},
         {"small button with a menu, italic flush left", 24, 14, 0,
          With(FlushLeft("Wolf"), {SetFlag("Italic", true), SetInt("HasMenu", 2)}), true},
     };
