@@ -124,7 +124,7 @@ static PixelEntry *Take(PixelCache *cache)
     return oldest;
 }
 
-static HBITMAP NewBitmap(int width, int height)
+HBITMAP NewTrueColourBitmap(int width, int height, void **bits)
 {
     BITMAPINFO bi;
     memset(&bi, 0, sizeof bi);
@@ -134,8 +134,8 @@ static HBITMAP NewBitmap(int width, int height)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    return CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    void *unused = nullptr;
+    return CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, bits ? bits : &unused, NULL, 0);
 }
 
 // The entry for (owner, slot) with a bitmap of the size asked for, or null:
@@ -149,12 +149,12 @@ static PixelEntry *EntryFor(PixelCache *cache, const void *owner, int slot, int 
     else if (e)
         return e;
     if (cache->width && !cache->strip) {
-        if ((cache->strip = NewBitmap(cache->width * cache->capacity, cache->height)) == NULL)
+        if ((cache->strip = NewTrueColourBitmap(cache->width * cache->capacity, cache->height, nullptr)) == NULL)
             return nullptr;
         cache->stripOld = SelectObject(cache->dc, cache->strip);
     }
     e = Take(cache);
-    if (!e || (e->bitmap = cache->strip ? cache->strip : NewBitmap(width, height)) == NULL)
+    if (!e || (e->bitmap = cache->strip ? cache->strip : NewTrueColourBitmap(width, height, nullptr)) == NULL)
         return nullptr;
     e->owner = owner;
     e->slot = slot;

@@ -70,6 +70,21 @@ enum PixelDrawFlags {
 void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, const RECT &at,
                     const uint32_t *key, int keyWords, unsigned flags, PixelPainter paint, const void *context);
 
+// The same with a painter's key struct, made of 32-bit words only.
+template <class Key>
+inline void PixelCacheDraw(PixelCache *cache, const void *owner, int slot, HDC target, const RECT &at, const Key &key,
+                           unsigned flags, PixelPainter paint, const void *context)
+{
+    static_assert(sizeof(Key) % sizeof(uint32_t) == 0 && sizeof(Key) <= kPixelKeyWords * sizeof(uint32_t),
+                  "a key is up to kPixelKeyWords 32-bit words");
+    PixelCacheDraw(cache, owner, slot, target, at, reinterpret_cast<const uint32_t *>(&key),
+                   (int)(sizeof(Key) / sizeof(uint32_t)), flags, paint, context);
+}
+
+// A 32-bit top-down DIB section of plain red, green and blue bytes; *bits
+// (when asked for) receives its pixels.
+HBITMAP NewTrueColourBitmap(int width, int height, void **bits);
+
 // Whether the kept pixels could stand in for a drawing into `target` (the
 // test PixelCacheDraw makes before using them).
 bool PixelCacheStandsInFor(HDC target, unsigned flags);

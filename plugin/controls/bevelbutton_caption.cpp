@@ -144,15 +144,8 @@ static bool MeasureInk(HDC dc, const TEXTMETRICA &tm, const char *shown, int len
     const long long width = laidWidth + 2 * room, height = size->h + 2 * room;
     if (width <= 0 || height <= 0 || width * height > kMaxInkPixels)
         return false;
-    BITMAPINFO bi;
-    memset(&bi, 0, sizeof bi);
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = (LONG)width;
-    bi.bmiHeader.biHeight = -(LONG)height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP bitmap = NewTrueColourBitmap((int)width, (int)height, &bits);
     HDC scratch = bitmap ? CreateCompatibleDC(NULL) : NULL;
     if (!scratch) {
         if (bitmap)

@@ -193,40 +193,47 @@ static void FillFace(HDC dc, const RECT &k, COLORREF fill)
         FillColour(dc, &k, fill);
 }
 
-// The host's clip, saved while something is clipped to a rectangle.
-// `applied` is false when the host's clip could not be saved: then the
-// rectangle's clip was not set and what it was for is left out.
-struct SavedClip {
-    HRGN saved;
-    int hadClip;
-    bool applied;
+// Drawing clipped to a rectangle as well as to the clip the host set, so
+// that it never lands where the host did not mean to repaint; nothing is
+// done where what is drawn lies inside the rectangle anyway. An inverted
+// rectangle clips everything. The host's clip comes back at the end of the
+// scope (only a clip that was really there; none means no clip at all).
+class ClipUnlessInside {
+public:
+    ClipUnlessInside(HDC dc, const RECT &rect, bool inside) : dc_(dc), clipped_(!inside)
+    {
+        if (inside)
+            return;
+        saved_ = CreateRectRgn(0, 0, 0, 0);
+        hadClip_ = saved_ ? GetClipRgn(dc, saved_) : -1;
+        RECT to = rect;
+        if (to.right < to.left)
+            to.right = to.left;
+        if (to.bottom < to.top)
+            to.bottom = to.top;
+        applied_ = hadClip_ != -1 && IntersectClipRect(dc, to.left, to.top, to.right, to.bottom) != ERROR;
+    }
+    ~ClipUnlessInside()
+    {
+        if (clipped_ && applied_)
+            SelectClipRgn(dc_, hadClip_ == 1 ? saved_ : NULL);
+        if (saved_)
+            DeleteObject(saved_);
+    }
+    // False when the host's clip could not be saved: then the rectangle's
+    // clip was not set, and what it was for is left out.
+    bool Drawable() const { return !clipped_ || applied_; }
+
+    ClipUnlessInside(const ClipUnlessInside &) = delete;
+    ClipUnlessInside &operator=(const ClipUnlessInside &) = delete;
+
+private:
+    HDC dc_;
+    bool clipped_;
+    HRGN saved_ = NULL;
+    int hadClip_ = 0;
+    bool applied_ = false;
 };
-
-// Drawing clipped to `rect` as well as to the clip the host set, so that it
-// never lands where the host did not mean to repaint. An inverted rectangle
-// clips everything.
-static SavedClip ClipTo(HDC dc, const RECT &rect)
-{
-    SavedClip clip;
-    clip.saved = CreateRectRgn(0, 0, 0, 0);
-    clip.hadClip = clip.saved ? GetClipRgn(dc, clip.saved) : -1;
-    RECT to = rect;
-    if (to.right < to.left)
-        to.right = to.left;
-    if (to.bottom < to.top)
-        to.bottom = to.top;
-    clip.applied = clip.hadClip != -1 && IntersectClipRect(dc, to.left, to.top, to.right, to.bottom) != ERROR;
-    return clip;
-}
-
-// Only a clip that was really there comes back; none means no clip at all.
-static void RestoreClip(HDC dc, const SavedClip &clip)
-{
-    if (clip.applied)
-        SelectClipRgn(dc, clip.hadClip == 1 ? clip.saved : NULL);
-    if (clip.saved)
-        DeleteObject(clip.saved);
-}
 
 // Two joined lines, the last point excluded: what MoveToEx and two LineTo
 // paint, in one call, and without moving the current position.
@@ -247,10 +254,8 @@ static void PaintRings(HDC dc, const BevelLayout &L, COLORREF light, COLORREF da
     const long long reaching = width > height ? width : height;
     const long long rings = L.rings < reaching ? L.rings : reaching;
     const bool collapses = 2 * (rings + 1) > width || 2 * (rings + 1) > height;
-    SavedClip clip = {NULL, 0, true};
-    if (collapses)
-        clip = ClipTo(dc, L.r);
-    if (clip.applied) {
+    ClipUnlessInside clip(dc, L.r, !collapses);
+    if (clip.Drawable()) {
         DcPenScope pen(dc);
         for (long long i = 0; i < rings; i++) {
             const int l = (int)(L.r.left + 1 + i), t = (int)(L.r.top + 1 + i);
@@ -266,8 +271,6 @@ static void PaintRings(HDC dc, const BevelLayout &L, COLORREF light, COLORREF da
                 Line3(dc, pen, kPushedAccent, l, b, l, t, rr, t);
         }
     }
-    if (collapses)
-        RestoreClip(dc, clip);
 }
 
 static void ThemedBackground(HostInstance instance, HDC dc, const BevelButtonData *data, const BevelLayout &L)
@@ -347,17 +350,13 @@ static bool PaintFaceContent(HDC dc, const BevelButtonData *data, const BevelLay
     const bool icon = withIcon && L.hasIcon;
     const bool inFace = (L.length == 0 || Inside(L.captionInk, L.k)) && (!icon || Inside(L.iconBox, L.k)) &&
                         PixelCacheStandsInFor(dc, kPaintsText);
-    SavedClip clip = {NULL, 0, true};
-    if (!inFace)
-        clip = ClipTo(dc, L.k);
-    if (clip.applied) {
+    ClipUnlessInside clip(dc, L.k, inFace);
+    if (clip.Drawable()) {
         if (icon)
             PaintIcon(dc, data, L);
         PaintCaption(dc, data, L);
     }
-    if (!inFace)
-        RestoreClip(dc, clip);
-    return clip.applied;
+    return clip.Drawable();
 }
 
 // Over the face and, on a small button, the rings and frame, with the
@@ -366,17 +365,12 @@ static void PaintIndicator(HDC dc, const BevelLayout &L)
 {
     if (!L.hasMenu)
         return;
-    const bool inside = Inside(L.indicatorBox, L.r);
-    SavedClip clip = {NULL, 0, true};
-    if (!inside)
-        clip = ClipTo(dc, L.r);
-    if (clip.applied) {
+    ClipUnlessInside clip(dc, L.r, Inside(L.indicatorBox, L.r));
+    if (clip.Drawable()) {
         HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
         Polygon(dc, L.indicator, 3);
         SelectObject(dc, old);
     }
-    if (!inside)
-        RestoreClip(dc, clip);
 }
 
 // --- Kept looks -------------------------------------------------------------
@@ -428,18 +422,12 @@ static bool DrawKeptLook(HDC dc, const BevelButtonData *data, const BevelLayout 
         kept->generation,
     };
     const KeptLookPaint paint = {data, &L};
-    PixelCacheDraw(&g_keptLooks, kept, 0, dc, L.r, reinterpret_cast<const uint32_t *>(&key),
-                   sizeof key / sizeof(uint32_t), kPaintsText | (L.hasMenu ? kPaintsWithTargetPen : 0),
+    PixelCacheDraw(&g_keptLooks, kept, 0, dc, L.r, key, kPaintsText | (L.hasMenu ? kPaintsWithTargetPen : 0),
                    PaintKeptLook, &paint);
     if (L.hasIcon) {
-        const bool inFace = Inside(L.iconBox, L.k);
-        SavedClip clip = {NULL, 0, true};
-        if (!inFace)
-            clip = ClipTo(dc, L.k);
-        if (clip.applied)
+        ClipUnlessInside clip(dc, L.k, Inside(L.iconBox, L.k));
+        if (clip.Drawable())
             PaintIcon(dc, data, L);
-        if (!inFace)
-            RestoreClip(dc, clip);
     }
     return true;
 }

@@ -116,8 +116,8 @@ static void DrawChasingArrows(HostInstance instance, HostObject graphics, const 
         } else {
             const FrameKey key = {frame, background};
             const FramePlace place = {square, background, frame};
-            PixelCacheDraw(&g_classicFrames, nullptr, (int)frame, dc, square, reinterpret_cast<const uint32_t *>(&key),
-                           sizeof key / sizeof(uint32_t), kPaintsWithTargetPen, PaintClassicFrame, &place);
+            PixelCacheDraw(&g_classicFrames, nullptr, (int)frame, dc, square, key, kPaintsWithTargetPen,
+                           PaintClassicFrame, &place);
         }
     }
     if (borrowed)

@@ -153,8 +153,7 @@ static void DrawClassicKept(HDC dc, int L, int T, int pressedPart, bool enabled)
                             GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
     const ClassicPlace place = {L, T, pressedPart, enabled};
     const RECT at = {L, T, L + kArrowsWidth, T + kArrowsHeight};
-    PixelCacheDraw(&g_classicLooks, nullptr, pressedPart + (enabled ? 0 : 3), dc, at,
-                   reinterpret_cast<const uint32_t *>(&key), sizeof key / sizeof(uint32_t), kPaintsWithTargetPen,
+    PixelCacheDraw(&g_classicLooks, nullptr, pressedPart + (enabled ? 0 : 3), dc, at, key, kPaintsWithTargetPen,
                    PaintClassic, &place);
 }
 

@@ -259,8 +259,9 @@ TEST(PixelCache, OnlyPlainSolidPensOneWideHaveAColourToKeep)
         SetDCPenColor(target.Dc(), RGB(1, 2, 3));
         COLORREF colour = 0;
         EXPECT_EQ(k.plain, PlainPenColour(target.Dc(), &colour));
-        if (k.plain)
+        if (k.plain) {
             EXPECT_EQ(k.name == std::string("stock black") ? RGB(0, 0, 0) : RGB(1, 2, 3), colour);
+        }
         SelectObject(target.Dc(), old);
         if (k.pen)
             DeleteObject(k.pen);
