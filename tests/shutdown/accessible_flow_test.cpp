@@ -134,8 +134,7 @@ void RunWithListener(Way way, const Case &r, int run)
     Listener listener(dialog, p.Pid());
     ASSERT_TRUE(listener.Listening());
     if (way == Way::Click || way == Way::CancelClick || way == Way::Escape) {
-        SetForegroundWindow(dialog);
-        Sleep(300);
+        ASSERT_TRUE(BringToFront(dialog)) << "the dialog came to the front";
     }
     POINT at = way == Way::CancelClick ? kOnCancel : Centre(kChildren[r.child > 0 ? r.child - 1 : 0].place);
     ClientToScreen(dialog, &at);

@@ -58,8 +58,7 @@ protected:
         ASSERT_TRUE(install.Start(p));
         dialog = WaitForDialog(p);
         ASSERT_TRUE(dialog);
-        SetForegroundWindow(dialog);
-        Sleep(300);
+        ASSERT_TRUE(BringToFront(dialog)) << "the dialog came to the front";
     }
     POINT Screen(POINT client) const
     {

@@ -63,3 +63,22 @@ HWND WaitForDialog(const testkit::Process &p)
     }
     return NULL;
 }
+
+bool BringToFront(HWND window)
+{
+    RECT rc;
+    GetClientRect(window, &rc);
+    POINT centre = {rc.right / 2, rc.bottom / 2};
+    ClientToScreen(window, &centre);
+    DWORD start = GetTickCount();
+    SetForegroundWindow(window);
+    while (GetForegroundWindow() != window || GetAncestor(WindowFromPoint(centre), GA_ROOT) != window) {
+        if (GetTickCount() - start > 5000)
+            return false;
+        Sleep(50);
+        SetForegroundWindow(window);
+    }
+    // Wine hands the activation to the X server a moment after it reports it.
+    Sleep(300);
+    return true;
+}

@@ -33,3 +33,6 @@ void ClearSettings();
 int VisibleWindows(DWORD pid);
 // Waits for the program's main dialog to be shown.
 HWND WaitForDialog(const testkit::Process &p);
+// Makes the window the active one and waits until it is, and until it is
+// what the screen shows at its centre: input sent next reaches it.
+bool BringToFront(HWND window);
