@@ -176,6 +176,9 @@ def write_pic(path, pixels):
 
 
 # ---------------------------------------------------------------- drawing
+# shutdown/artwork.cpp draws the background and the tiles the same way at any
+# dpi, rounding as this does; a change to them is made there too (the
+# Artwork tests compare both at 96 dpi).
 
 def mix(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
