@@ -265,7 +265,7 @@ public:
                 s |= STATE_SYSTEM_UNAVAILABLE;
             if (item.role == AccRole::Link)
                 s |= STATE_SYSTEM_LINKED;
-            else if (view_.pressed && view_.pressed(item.place))
+            else if (view_.pressed && view_.pressed(hwnd_, item.place))
                 s |= STATE_SYSTEM_PRESSED;
         }
         state->vt = VT_I4;
@@ -455,7 +455,7 @@ public:
         }
         for (int id = view_.count; id >= 1 && found == CHILDID_SELF; id--) {
             if (Own(id) && Item(id).place >= 0) {
-                RECT r = ElementRect(view_.elements[Item(id).place]);
+                RECT r = ClientRect(Item(id).place);
                 if (PtInRect(&r, pt))
                     found = id;
             }
@@ -525,9 +525,19 @@ private:
         return FAILED(hr) ? hr : E_NOTIMPL;
     }
 
+    // Where the window paints the element, at the scale it paints at.
+    RECT ClientRect(int element) const
+    {
+        const SkinWindow *skin = SkinWindow::Of(hwnd_);
+        RECT r = {};
+        if (skin)
+            r = skin->Rect(view_.elements[element]);
+        return r;
+    }
+
     RECT ScreenRect(int element) const
     {
-        RECT r = ElementRect(view_.elements[element]);
+        RECT r = ClientRect(element);
         MapWindowPoints(hwnd_, NULL, reinterpret_cast<POINT *>(&r), 2);
         return r;
     }

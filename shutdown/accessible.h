@@ -1,7 +1,8 @@
 // What a screen reader finds in a skinned dialog. The labels, pictures and
 // links are painted by their window and have no window of their own, so the
 // window answers WM_GETOBJECT for its client area with an object that lists
-// them, taking their names and rectangles from the dialog's element table.
+// them, taking their names from the dialog's element table and their
+// rectangles from the window, at the scale it paints them.
 // Real child windows (buttons, check boxes) are described by the system's
 // standard objects.
 #pragma once
@@ -28,7 +29,7 @@ struct AccView {
     const Element *elements;
     const AccItem *items;
     int count;
-    bool (*pressed)(int element);   // whether that picture shows its pressed look; may be null
+    bool (*pressed)(HWND window, int element);   // whether that picture shows its pressed look; may be null
     int label;                      // element naming the window itself, or -1 for its own text
 };
 

@@ -3,9 +3,10 @@
 // Cancel button are real child windows.
 #include "forms.h"
 #include "accessible.h"
+#include "artwork.h"
+#include "gdi.h"
 #include "load_steps.h"
 #include "messages.h"
-#include "picture.h"
 #include "power.h"
 #include "resource.h"
 #include "settings.h"
@@ -14,10 +15,15 @@
 #include "window_class.h"
 #include "xqsysicons.h"
 
+#include <new>
+
 namespace {
 
 const wchar_t kClass[] = L"KavoForm1";
 const int kClientWidth = 3360, kClientHeight = 4830;   // twips
+const RECT kCancelPlace = {2160, 4420, 2160 + 975, 4420 + 320};   // twips
+const RECT kRudePlace = {960, 4000, 960 + 195, 4000 + 195};
+const POINT kOffScreen = {-70000, -50000};
 const COLORREF kBand = RGB(0, 51, 153);
 const COLORREF kLinkPressed = RGB(0, 128, 0);
 const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
@@ -77,18 +83,17 @@ const Element kElements[kElementCount] = {
     {ElementKind::Outline, "Shape1", 0, 0, 3355, 4825, nullptr, nullptr, RGB(0, 0, 0), 0, false},
 };
 
-// The five action pictures and the picture stores they copy: shut1/shut2,
-// rest1/rest2, dos1/dos2, stand1/stand2, hiber1/hiber2 (normal/pressed).
+// The five action pictures and the tiles they show (normal, and pressed while held).
 const struct {
     ElementId picture;
     PowerAction action;
-    int normal, pressed;
+    TileArt art;
 } kPictures[] = {
-    {Image1, PowerAction::Shutdown, IDB_SHUT1, IDB_SHUT2},
-    {Image2, PowerAction::RestartComputer, IDB_REST1, IDB_REST2},
-    {Image3, PowerAction::RestartWindows, IDB_DOS1, IDB_DOS2},
-    {Image5, PowerAction::Standby, IDB_STAND1, IDB_STAND2},
-    {Image6, PowerAction::Hibernate, IDB_HIBER1, IDB_HIBER2},
+    {Image1, PowerAction::Shutdown, TileArt::Shutdown},
+    {Image2, PowerAction::RestartComputer, TileArt::RestartComputer},
+    {Image3, PowerAction::RestartWindows, TileArt::RestartWindows},
+    {Image5, PowerAction::Standby, TileArt::Standby},
+    {Image6, PowerAction::Hibernate, TileArt::Hibernate},
 };
 const int kPictureCount = sizeof kPictures / sizeof kPictures[0];
 
@@ -105,7 +110,7 @@ const struct {
 
 enum { IDC_RUDE = 101 };
 
-bool PicturePressed(int element);
+bool PicturePressed(HWND dialog, int element);
 
 // What a screen reader finds, in reading order: the heading, the five
 // actions as named by their captions, the box named by its label, Cancel
@@ -134,35 +139,49 @@ int PictureOf(int element)
     return -1;
 }
 
-class Form1 : public ActionDialog {
+class Form1 final : public ActionDialog, public SkinWindow {
 public:
-    HWND hwnd = NULL;
-    HWND rude = NULL;     // the "Faster but ruder" check box, three states
-    HWND cancel = NULL;   // Command2: Cancel, the first focus; Escape clicks it
-    HBITMAP background = NULL;
-    HBITMAP normal[kPictureCount] = {};
-    HBITMAP pressed[kPictureCount] = {};
-    HBITMAP shown[kPictureCount] = {};   // what each visible picture shows now
-    HCURSOR hand = NULL;
-    HBRUSH rudeBack = NULL;
-    HFONT cancelFont = NULL;
-    HWND lastFocus = NULL;
-    COLORREF linkColour = kWhite;
-    bool linkUnderlined = false;
-    int downElement = -1;   // element that got the button press; it sees the moves and the release
-    UINT downButton = 0;
-    bool unloading = false;
-    bool acting = false;   // an action runs: its preparation, its call or its message
-    bool helpOpen = false;   // the Help dialog is open over this one
-    DialogAccessible *accessible = nullptr;   // made when a screen reader first asks
-    DialogAccessible *rudeAccessible = nullptr;
-    WNDPROC rudeProc = NULL;
+    static bool Show(HINSTANCE instance);
+    // The main dialog `hwnd` is or lies in, or null.
+    static Form1 *Of(HWND hwnd);
+    bool PreTranslate(MSG *msg);
+    bool Pressed(int pic) const { return held_[pic]; }
+
+private:
+    struct Creation {
+        Form1 *form;
+        bool taken;   // the window owns the form from WM_NCCREATE on
+    };
+
+    HWND rude_ = NULL;     // the "Faster but ruder" check box, three states
+    HWND cancel_ = NULL;   // Command2: Cancel, the first focus; Escape clicks it
+    HCURSOR hand_ = NULL;   // a shared resource, never destroyed
+    GdiObject<HBITMAP> background_;
+    GdiObject<HBITMAP> normal_[kPictureCount];
+    GdiObject<HBITMAP> pressed_[kPictureCount];
+    GdiObject<HBRUSH> rudeBack_;
+    bool held_[kPictureCount] = {};   // which pictures show their pressed tile
+    HWND lastFocus_ = NULL;
+    COLORREF linkColour_ = kWhite;
+    bool linkUnderlined_ = false;
+    int downElement_ = -1;   // element that got the button press; it sees the moves and the release
+    UINT downButton_ = 0;
+    bool unloading_ = false;
+    bool acting_ = false;   // an action runs: its preparation, its call or its message
+    bool helpOpen_ = false;   // the Help dialog is open over this one
+    DialogAccessible *accessible_ = nullptr;   // made when a screen reader first asks
+    DialogAccessible *rudeAccessible_ = nullptr;
+    WNDPROC rudeProc_ = NULL;
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK RudeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
 
     // One thing at a time: while an action runs, the dialog closes (and
     // their messages are open) or Help is open over it, the dialog does not
     // react. Every way in asks this: mouse, keys, commands (Cancel, the box,
     // a click sent to a button), WM_CLOSE and a screen reader's presses.
-    bool Busy() const { return acting || unloading || helpOpen; }
+    bool Busy() const { return acting_ || unloading_ || helpOpen_; }
 
     // Set for as long as Help is open, whatever way it closes.
     class HelpShown {
@@ -175,11 +194,48 @@ public:
         bool &flag_;
     };
 
+    bool Create(HINSTANCE instance);
+
+    // Everything sized at the scale: the window (at `suggested`'s corner, or
+    // in the middle of the screen), its two buttons, the fonts and the
+    // pictures. What is held, hovered or checked stays as it is.
+    void Layout(int dpi, const RECT *suggested)
+    {
+        SetDpi(dpi);
+        int w = Px(kClientWidth), h = Px(kClientHeight);
+        int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+        SetWindowPos(Handle(), NULL, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        Place(cancel_, kCancelPlace);
+        Place(rude_, kRudePlace);
+        SendMessageW(cancel_, WM_SETFONT, (WPARAM)Font(kDefaultFont), TRUE);
+        DrawPictures();
+        InvalidateRect(Handle(), NULL, FALSE);
+    }
+
+    void Place(HWND child, const RECT &twips)
+    {
+        MoveWindow(child, Px(twips.left), Px(twips.top), Px(twips.right) - Px(twips.left),
+                   Px(twips.bottom) - Px(twips.top), TRUE);
+    }
+
+    // Drawn from their shapes at the size of the scale, so they stay sharp.
+    void DrawPictures()
+    {
+        background_.Reset(DrawBackground(Dpi()));
+        for (int i = 0; i < kPictureCount; i++) {
+            RECT r = Rect(kElements[kPictures[i].picture]);
+            POINT place = {r.left, r.top};
+            normal_[i].Reset(DrawTile(kPictures[i].art, false, Dpi(), place));
+            pressed_[i].Reset(DrawTile(kPictures[i].art, true, Dpi(), place));
+        }
+    }
+
     void Act(PowerAction action)
     {
         if (Busy())
             return;
-        acting = true;
+        acting_ = true;
         RunPowerAction(action, *this);
     }
 
@@ -195,88 +251,94 @@ public:
     // the dialog closes, that path already ends the program.
     void EndSession()
     {
-        if (acting || unloading)
+        if (acting_ || unloading_)
             return;
-        unloading = true;
+        unloading_ = true;
         StartOrvane();
-        DestroyWindow(hwnd);
+        DestroyWindow(Handle());
     }
 
-    HWND Window() override { return hwnd; }
-    int RudeState() override { return (int)SendMessageW(rude, BM_GETCHECK, 0, 0); }
+    HWND Window() override { return Handle(); }
+    int RudeState() override { return (int)SendMessageW(rude_, BM_GETCHECK, 0, 0); }
 
     void MoveOffScreen() override
     {
-        SetWindowPos(hwnd, NULL, Px(-70000), Px(-50000), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), NULL, Px(kOffScreen.x), Px(kOffScreen.y), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // Closing, for whatever reason, starts Orvane once more.
     void Unload() override
     {
-        if (unloading)
+        if (unloading_)
             return;
-        unloading = true;
+        unloading_ = true;
         if (!StartOrvane())
-            ShowMessage(KavoMessage::M4, hwnd);
-        DestroyWindow(hwnd);
-    }
-
-    // The pictures are loaded for each showing; the hand cursor is a shared
-    // resource and stays.
-    void FreePictures()
-    {
-        DeleteObject(background);
-        background = NULL;
-        for (int i = 0; i < kPictureCount; i++) {
-            DeleteObject(normal[i]);
-            DeleteObject(pressed[i]);
-            normal[i] = pressed[i] = shown[i] = NULL;
-        }
+            ShowMessage(KavoMessage::M4, Handle());
+        DestroyWindow(Handle());
     }
 
     void Invalidate(int element)
     {
-        RECT r = ElementRect(kElements[element]);
-        InvalidateRect(hwnd, &r, FALSE);
-        AccessibleStateChanged(hwnd, kAccView, element);
+        RECT r = Rect(kElements[element]);
+        InvalidateRect(Handle(), &r, FALSE);
+        AccessibleStateChanged(Handle(), kAccView, element);
     }
 
-    void Paint(HDC dc)
+    void PaintAll(HDC dc)
     {
-        HDC src = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(src, background);
-        BITMAP bm = {};
-        GetObjectW(background, sizeof bm, &bm);
-        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-        SelectObject(src, old);
-        DeleteDC(src);
+        {
+            MemoryDc src(dc);
+            Selected shown(src, background_.Get());
+            BITMAP bm = {};
+            GetObjectW(background_.Get(), sizeof bm, &bm);
+            BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+        }
         for (int i = 0; i < kElementCount; i++) {
             int pic = PictureOf(i);
+            HBITMAP picture = pic < 0 ? NULL : held_[pic] ? pressed_[pic].Get() : normal_[pic].Get();
             bool isLink = i == Label8;
-            PaintElement(dc, kElements[i], pic >= 0 ? shown[pic] : NULL,
-                         isLink ? linkColour : kElements[i].colour, isLink && linkUnderlined);
+            Paint(dc, kElements[i], picture, isLink ? linkColour_ : kElements[i].colour, isLink && linkUnderlined_);
         }
     }
 
-    // Only when a picture is not showing its normal tile are all five set
-    // back, so plain movement over the background repaints nothing.
+    // Painted off-screen first, so nothing flickers.
+    void OnPaint()
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        RECT rc;
+        GetClientRect(Handle(), &rc);
+        {
+            MemoryDc mem(dc);
+            GdiObject<HBITMAP> buffer(CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+            Selected target(mem, buffer.Get());
+            PaintAll(mem);
+            BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                   ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        }
+        EndPaint(Handle(), &ps);
+    }
+
+    // Only when a picture is held are all five set back, so plain movement
+    // over the background repaints nothing.
     void ResetPictures()
     {
         bool any = false;
-        for (int i = 0; i < kPictureCount; i++)
-            any |= shown[i] != normal[i];
+        for (bool held : held_)
+            any |= held;
         if (!any)
             return;
         for (int i = 0; i < kPictureCount; i++) {
-            shown[i] = normal[i];
+            held_[i] = false;
             Invalidate(kPictures[i].picture);
         }
     }
 
     void SetLinkUnderline(bool on)
     {
-        if (linkUnderlined != on) {
-            linkUnderlined = on;
+        if (linkUnderlined_ != on) {
+            linkUnderlined_ = on;
             Invalidate(Label8);
         }
     }
@@ -285,10 +347,10 @@ public:
     {
         int pic = PictureOf(element);
         if (pic >= 0) {
-            shown[pic] = pressed[pic];
+            held_[pic] = true;
             Invalidate(element);
         } else if (element == Label8) {
-            linkColour = kLinkPressed;
+            linkColour_ = kLinkPressed;
             Invalidate(Label8);
         }
     }
@@ -308,7 +370,7 @@ public:
     void MouseUp(int element)
     {
         if (element == Label8) {
-            linkColour = SystemColour(COLOR_BTNFACE);
+            linkColour_ = SystemColour(COLOR_BTNFACE);
             Invalidate(Label8);
         }
     }
@@ -320,7 +382,7 @@ public:
         if (Busy())
             return;
         int state = RudeState() == kRudeUnchecked ? kRudeChecked : kRudeUnchecked;
-        SendMessageW(rude, BM_SETCHECK, state, 0);
+        SendMessageW(rude_, BM_SETCHECK, state, 0);
     }
 
     void Click(int element)
@@ -329,130 +391,152 @@ public:
             return;
         int pic = PictureOf(element);
         if (pic >= 0) {
-            shown[pic] = normal[pic];
+            held_[pic] = false;
             Invalidate(element);
             Act(kPictures[pic].action);
         } else if (element == Label7) {
             ToggleRude();
         } else if (element == Label8) {
             SetLinkUnderline(false);
-            UpdateWindow(hwnd);
-            HelpShown shown(helpOpen);
-            ShowWarnModal(hwnd);
+            UpdateWindow(Handle());
+            HelpShown shown(helpOpen_);
+            ShowWarnModal(Handle(), Dpi());
         }
     }
 
     void ButtonDown(UINT button, POINT pt)
     {
-        if (downElement >= 0 || Busy())
+        if (downElement_ >= 0 || Busy())
             return;
-        downElement = HitTest(kElements, kElementCount, pt);
-        downButton = button;
-        if (downElement < 0)
+        downElement_ = HitTest(kElements, kElementCount, pt);
+        downButton_ = button;
+        if (downElement_ < 0)
             return;
-        SetCapture(hwnd);
-        MouseDown(downElement);
+        SetCapture(Handle());
+        MouseDown(downElement_);
     }
 
     void ButtonUp(UINT button, POINT pt)
     {
-        if (downElement < 0 || button != downButton)
+        if (downElement_ < 0 || button != downButton_)
             return;
-        int element = downElement;
-        downElement = -1;
+        int element = downElement_;
+        downElement_ = -1;
         ReleaseCapture();
         MouseUp(element);
         if (button == WM_LBUTTONDOWN && HitTest(kElements, kElementCount, pt) == element)
             Click(element);
     }
+
+    // The window has gone: its state goes with it.
+    void Destroyed()
+    {
+        ReleaseAccessible(&accessible_);
+        Detach();
+        this->~Form1();
+        HeapFree(GetProcessHeap(), 0, this);
+    }
 };
 
-Form1 g_form1;
-
-bool PicturePressed(int element)
+bool PicturePressed(HWND dialog, int element)
 {
+    Form1 *f = Form1::Of(dialog);
     int pic = PictureOf(element);
-    return pic >= 0 && g_form1.shown[pic] != g_form1.normal[pic];
+    return f && pic >= 0 && f->Pressed(pic);
 }
 
-LRESULT CALLBACK RudeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+Form1 *Form1::Of(HWND hwnd)
 {
-    Form1 &f = g_form1;
+    HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : NULL;
+    if (!root || (WNDPROC)GetWindowLongPtrW(root, GWLP_WNDPROC) != Proc)
+        return nullptr;
+    return static_cast<Form1 *>(SkinWindow::Of(root));
+}
+
+LRESULT CALLBACK Form1::RudeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Form1 *f = Of(hwnd);
+    if (!f)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    WNDPROC next = f->rudeProc_;
     if (msg == WM_GETOBJECT)
-        return AnswerGetObject(&f.rudeAccessible, hwnd, kRudeView, wp, lp);
+        return AnswerGetObject(&f->rudeAccessible_, hwnd, kRudeView, wp, lp);
     if (msg == WM_DESTROY)
-        ReleaseAccessible(&f.rudeAccessible);
-    return CallWindowProcW(f.rudeProc, hwnd, msg, wp, lp);
+        ReleaseAccessible(&f->rudeAccessible_);
+    return CallWindowProcW(next, hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK Form1::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    Form1 &f = g_form1;
+    if (msg == WM_NCCREATE) {
+        auto *creation = reinterpret_cast<Creation *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams);
+        creation->taken = true;
+        creation->form->Attach(hwnd);
+    }
+    Form1 *f = static_cast<Form1 *>(SkinWindow::Of(hwnd));
+    if (!f)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+        f->Destroyed();
+        return r;
+    }
+    return f->OnMessage(msg, wp, lp);
+}
+
+LRESULT Form1::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    HWND hwnd = Handle();
     POINT pt = {(short)LOWORD(lp), (short)HIWORD(lp)};
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        // Painted off-screen first, so nothing flickers.
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        f.Paint(mem);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        OnPaint();
         return 0;
-    }
     case WM_PRINTCLIENT:
-        f.Paint((HDC)wp);
+        PaintAll((HDC)wp);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        f.ButtonDown(msg, pt);
+        ButtonDown(msg, pt);
         return 0;
     case WM_LBUTTONUP:
-        f.ButtonUp(WM_LBUTTONDOWN, pt);
+        ButtonUp(WM_LBUTTONDOWN, pt);
         return 0;
     case WM_RBUTTONUP:
-        f.ButtonUp(WM_RBUTTONDOWN, pt);
+        ButtonUp(WM_RBUTTONDOWN, pt);
         return 0;
     case WM_MBUTTONUP:
-        f.ButtonUp(WM_MBUTTONDOWN, pt);
+        ButtonUp(WM_MBUTTONDOWN, pt);
         return 0;
     case WM_CAPTURECHANGED:
-        if ((HWND)lp != hwnd && f.downElement >= 0) {
-            int element = f.downElement;
-            f.downElement = -1;
-            f.MouseUp(element);
+        if ((HWND)lp != hwnd && downElement_ >= 0) {
+            int element = downElement_;
+            downElement_ = -1;
+            MouseUp(element);
         }
         return 0;
     case WM_MOUSEMOVE:
-        f.MouseMove(f.downElement >= 0 ? f.downElement : HitTest(kElements, kElementCount, pt));
+        MouseMove(downElement_ >= 0 ? downElement_ : HitTest(kElements, kElementCount, pt));
         return 0;
     case WM_SETCURSOR:
         if ((HWND)wp == hwnd && LOWORD(lp) == HTCLIENT) {
             POINT cur;
             GetCursorPos(&cur);
             ScreenToClient(hwnd, &cur);
-            if (PictureOf(HitTest(kElements, kElementCount, cur)) >= 0 && f.hand) {
-                SetCursor(f.hand);
+            if (PictureOf(HitTest(kElements, kElementCount, cur)) >= 0 && hand_) {
+                SetCursor(hand_);
                 return TRUE;
             }
         }
         break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if ((HWND)lp == f.rude) {
+        if ((HWND)lp == rude_) {
             SetBkColor((HDC)wp, kBand);
-            return (LRESULT)f.rudeBack;
+            return (LRESULT)rudeBack_.Get();
         }
         break;
     case WM_ACTIVATE:
@@ -461,117 +545,126 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) == WA_INACTIVE) {
             HWND focus = GetFocus();
             if (focus && IsChild(hwnd, focus))
-                f.lastFocus = focus;
+                lastFocus_ = focus;
         } else {
-            SetFocus(f.lastFocus && IsWindow(f.lastFocus) ? f.lastFocus : f.cancel);
+            SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : cancel_);
         }
         return 0;
     case DM_GETDEFID:
         // Enter clicks Cancel while it has the focus, and nothing otherwise.
-        return GetFocus() == f.cancel ? MAKELRESULT(IDCANCEL, DC_HASDEFID) : 0;
+        return GetFocus() == cancel_ ? MAKELRESULT(IDCANCEL, DC_HASDEFID) : 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDCANCEL)
-            f.Close();
+            Close();
         else if (LOWORD(wp) == IDC_RUDE && HIWORD(wp) == BN_CLICKED)
-            f.ToggleRude();
+            ToggleRude();
         return 0;
     case WM_CLOSE:
-        f.Close();
+        Close();
         return 0;
     case WM_QUERYENDSESSION:
         // Never holds up a log-off or shutdown, whatever is open.
         return TRUE;
     case WM_ENDSESSION:
         if (wp)
-            f.EndSession();
+            EndSession();
+        return 0;
+    case WM_DPICHANGED:
+        // Moved to a screen of another scale: laid out again at the place
+        // the system suggests. An action that has moved the window off the
+        // screen keeps it there.
+        if (!acting_ && LOWORD(wp) > 0 && lp)
+            Layout(LOWORD(wp), reinterpret_cast<const RECT *>(lp));
         return 0;
     case WM_GETOBJECT:
-        return AnswerGetObject(&f.accessible, hwnd, kAccView, wp, lp);
+        return AnswerGetObject(&accessible_, hwnd, kAccView, wp, lp);
     case kAccPress:
         if (IsWindowEnabled(hwnd))
-            f.Click((int)wp);
+            Click((int)wp);
         return 0;
     case WM_DESTROY:
-        ReleaseAccessible(&f.accessible);
-        f.hwnd = NULL;
-        DeleteObject(f.rudeBack);
-        DeleteObject(f.cancelFont);
-        f.rudeBack = NULL;
-        f.cancelFont = NULL;
-        f.FreePictures();
+        ReleaseAccessible(&accessible_);
         PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-}  // namespace
-
-bool ShowForm1(HINSTANCE instance)
+bool Form1::Create(HINSTANCE instance)
 {
-    Form1 &f = g_form1;
-    f = Form1();
+    hand_ = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HANDPOINT));
+    rudeBack_.Reset(CreateSolidBrush(kBand));
+    HWND hwnd = Handle();
+    // Creation order is the tab order: Cancel first (initial focus), then the box.
+    cancel_ = CreateWindowExW(0, L"BUTTON", L"C&ancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0,
+                              0, hwnd, (HMENU)IDCANCEL, instance, NULL);
+    rude_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_3STATE, 0, 0, 0, 0, hwnd,
+                            (HMENU)IDC_RUDE, instance, NULL);
+    rudeProc_ = (WNDPROC)SetWindowLongPtrW(rude_, GWLP_WNDPROC, (LONG_PTR)RudeProc);
+    Layout(DpiOfWindow(hwnd), nullptr);
+
+    int rude = kRudeUnchecked;
+    if (!RunDialogLoadSteps(&rude))
+        return true;   // the program has ended
+    SendMessageW(rude_, BM_SETCHECK, rude, 0);
+
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    SetFocus(cancel_);
+    return true;
+}
+
+bool Form1::Show(HINSTANCE instance)
+{
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = Form1Proc;
+    wc.lpfnWndProc = Proc;
     wc.hInstance = instance;
     wc.lpszClassName = kClass;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KAVO));
     if (!RegisterWindowClass(wc))
         return false;
-
-    f.background = LoadPicture(instance, IDB_BACKGROUND);
-    for (int i = 0; i < kPictureCount; i++) {
-        f.normal[i] = LoadPicture(instance, kPictures[i].normal);
-        f.pressed[i] = LoadPicture(instance, kPictures[i].pressed);
-        f.shown[i] = f.normal[i];
-    }
-    f.hand = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HANDPOINT));
-    f.rudeBack = CreateSolidBrush(kBand);
-
-    int w = Px(kClientWidth), h = Px(kClientHeight);
-    int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClass, L"Kavo - Shutdown",
-                                WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, x, y, w, h, NULL, NULL,
-                                instance, NULL);
-    if (!hwnd)
+    void *memory = HeapAlloc(GetProcessHeap(), 0, sizeof(Form1));
+    if (!memory)
         return false;
-    f.hwnd = hwnd;
-    // Creation order is the tab order: Cancel first (initial focus), then the box.
-    f.cancel = CreateWindowExW(0, L"BUTTON", L"C&ancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                               Px(2160), Px(4420), Px(975), Px(320), hwnd, (HMENU)IDCANCEL, instance, NULL);
-    f.rude = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_3STATE, Px(960),
-                             Px(4000), Px(195), Px(195), hwnd, (HMENU)IDC_RUDE, instance, NULL);
-    f.rudeProc = (WNDPROC)SetWindowLongPtrW(f.rude, GWLP_WNDPROC, (LONG_PTR)RudeProc);
-    f.cancelFont = CreateStyleFont(kDefaultFont);
-    SendMessageW(f.cancel, WM_SETFONT, (WPARAM)f.cancelFont, FALSE);
-
-    int rude = kRudeUnchecked;
-    if (!RunDialogLoadSteps(&rude))
-        return true;   // the program has ended
-    SendMessageW(f.rude, BM_SETCHECK, rude, 0);
-
-    ShowWindow(hwnd, SW_SHOW);
-    SetForegroundWindow(hwnd);
-    SetFocus(f.cancel);
-    return true;
+    Creation creation = {new (memory) Form1, false};
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClass, L"Kavo - Shutdown",
+                                WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, NULL, NULL,
+                                instance, &creation);
+    if (!hwnd) {
+        if (!creation.taken) {
+            creation.form->~Form1();
+            HeapFree(GetProcessHeap(), 0, memory);
+        }
+        return false;
+    }
+    return creation.form->Create(instance);
 }
 
-bool FormsPreTranslate(MSG *msg)
+bool Form1::PreTranslate(MSG *msg)
 {
-    HWND form = g_form1.hwnd;
-    if (!form || (msg->hwnd != form && !IsChild(form, msg->hwnd)))
-        return false;
     // Key preview: the action keys work whichever control has the focus, and
     // only the key code counts (with Alt held the key arrives as a system key).
     if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
         for (const auto &k : kActionKeys) {
             if (msg->wParam == k.key) {
-                g_form1.Act(k.action);
+                Act(k.action);
                 return true;
             }
         }
     }
-    return IsDialogMessageW(form, msg) != 0;
+    return IsDialogMessageW(Handle(), msg) != 0;
+}
+
+}  // namespace
+
+bool ShowForm1(HINSTANCE instance)
+{
+    return Form1::Show(instance);
+}
+
+bool FormsPreTranslate(MSG *msg)
+{
+    Form1 *form = Form1::Of(msg->hwnd);
+    return form && form->PreTranslate(msg);
 }

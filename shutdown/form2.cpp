@@ -1,6 +1,7 @@
 // The relaunch window: never visible; one 700 ms tick after it loads it
 // resets Rel, starts Orvane and ends the program.
 #include "forms.h"
+#include "dpi.h"
 #include "settings.h"
 #include "window_class.h"
 
@@ -9,6 +10,7 @@ namespace {
 const wchar_t kClass[] = L"KavoForm2";
 const UINT_PTR kTimer1 = 1;
 const UINT kInterval = 700;
+const int kClientLeft = -3960, kClientTop = -675, kClientWidth = 1305, kClientHeight = 525;   // twips
 
 LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -41,7 +43,9 @@ bool ShowForm2(HINSTANCE instance)
         return false;
     // Laid out with its client area at (-3960, -675) twips, wholly off the
     // screen; it is never made visible at all.
-    RECT r = {-264, -45, -264 + 87, -45 + 35};
+    const int dpi = SystemDpi();
+    RECT r = {TwipsToPixels(kClientLeft, dpi), TwipsToPixels(kClientTop, dpi),
+              TwipsToPixels(kClientLeft + kClientWidth, dpi), TwipsToPixels(kClientTop + kClientHeight, dpi)};
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&r, style, FALSE, WS_EX_TOOLWINDOW);
     HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"Kavo", style, r.left, r.top, r.right - r.left,

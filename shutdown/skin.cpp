@@ -1,87 +1,131 @@
 #include "skin.h"
+#include "gdi.h"
 
 const FontStyle kDefaultFont = {L"MS Sans Serif", 825, false};
 
-static COLORREF Resolve(COLORREF c)
+namespace {
+
+const wchar_t kSkinProperty[] = L"Kavo.Skin";
+const int kPointsPerInch = 72;
+
+COLORREF Resolve(COLORREF c)
 {
     return (c & kSystemColourFlag) ? GetSysColor(c & 0xFF) : c;
 }
 
-RECT ElementRect(const Element &e)
+}  // namespace
+
+HFONT SkinFonts::Get(const FontStyle &style, bool underline, int dpi)
+{
+    if (dpi != dpi_) {
+        Clear();
+        dpi_ = dpi;
+    }
+    for (int i = 0; i < count_; i++)
+        if (made_[i].style == &style && made_[i].underline == underline)
+            return made_[i].font;
+    // Each window has a handful of styles, fewer than the slots.
+    if (count_ == kMax)
+        return NULL;
+    int height = -MulDiv(style.size100, dpi, kPointsPerInch * 100);
+    HFONT font = CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, style.face);
+    if (font)
+        made_[count_++] = {&style, underline, font};
+    return font;
+}
+
+void SkinFonts::Clear()
+{
+    for (int i = 0; i < count_; i++)
+        DeleteObject(made_[i].font);
+    count_ = 0;
+}
+
+void SkinWindow::Attach(HWND hwnd)
+{
+    hwnd_ = hwnd;
+    SetPropW(hwnd, kSkinProperty, this);
+}
+
+void SkinWindow::Detach()
+{
+    if (hwnd_)
+        RemovePropW(hwnd_, kSkinProperty);
+    hwnd_ = NULL;
+    fonts_.Clear();
+}
+
+SkinWindow *SkinWindow::Of(HWND hwnd)
+{
+    return hwnd ? static_cast<SkinWindow *>(GetPropW(hwnd, kSkinProperty)) : nullptr;
+}
+
+void SkinWindow::SetDpi(int dpi)
+{
+    dpi_ = dpi > 0 ? dpi : kBaseDpi;
+    fonts_.Clear();
+}
+
+RECT SkinWindow::Rect(const Element &e) const
 {
     RECT r = {Px(e.left), Px(e.top), Px(e.left + e.width), Px(e.top + e.height)};
     return r;
 }
 
-HFONT CreateStyleFont(const FontStyle &style, bool underline)
+void SkinWindow::Paint(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline)
 {
-    // Point sizes at the dialog's 96 dots per inch.
-    int height = -MulDiv(style.size100, 96, 7200);
-    return CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       style.face);
-}
-
-void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline)
-{
-    RECT r = ElementRect(e);
+    RECT r = Rect(e);
     colour = Resolve(colour);
     switch (e.kind) {
-    case ElementKind::FilledRect: {
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc, &r, brush);
-        FrameRect(dc, &r, brush);
-        DeleteObject(brush);
-        break;
-    }
+    case ElementKind::FilledRect:
     case ElementKind::Outline: {
-        HBRUSH brush = CreateSolidBrush(colour);
+        // The DC's own brush and pen take any colour: nothing is made to paint.
+        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+        COLORREF old = SetDCBrushColor(dc, colour);
+        if (e.kind == ElementKind::FilledRect)
+            FillRect(dc, &r, brush);
         FrameRect(dc, &r, brush);
-        DeleteObject(brush);
+        SetDCBrushColor(dc, old);
         break;
     }
     case ElementKind::Line: {
-        HPEN pen = CreatePen(PS_SOLID, 1, colour);
-        HGDIOBJ old = SelectObject(dc, pen);
+        Selected pen(dc, GetStockObject(DC_PEN));
+        COLORREF old = SetDCPenColor(dc, colour);
         MoveToEx(dc, Px(e.left), Px(e.top), NULL);
         LineTo(dc, Px(e.width), Px(e.height));
-        SelectObject(dc, old);
-        DeleteObject(pen);
+        SetDCPenColor(dc, old);
         break;
     }
     case ElementKind::Label: {
         if (!e.text || !*e.text)
             break;
-        HFONT font = CreateStyleFont(e.font ? *e.font : kDefaultFont, underline);
-        HGDIOBJ old = SelectObject(dc, font);
+        Selected font(dc, Font(e.font ? *e.font : kDefaultFont, underline));
         int mode = SetBkMode(dc, TRANSPARENT);
         COLORREF oldColour = SetTextColor(dc, colour);
         DrawTextW(dc, e.text, -1, &r, e.align);
         SetTextColor(dc, oldColour);
         SetBkMode(dc, mode);
-        SelectObject(dc, old);
-        DeleteObject(font);
         break;
     }
     case ElementKind::Picture: {
         if (!picture)
             break;
-        HDC src = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(src, picture);
+        MemoryDc src(dc);
+        Selected shown(src, picture);
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, src, 0, 0, SRCCOPY);
-        SelectObject(src, old);
-        DeleteDC(src);
         break;
     }
     }
 }
 
-int HitTest(const Element *elements, int count, POINT pt)
+int SkinWindow::HitTest(const Element *elements, int count, POINT pt) const
 {
     for (int i = count - 1; i >= 0; i--) {
         if (!elements[i].takesMouse)
             continue;
-        RECT r = ElementRect(elements[i]);
+        RECT r = Rect(elements[i]);
         if (PtInRect(&r, pt))
             return i;
     }

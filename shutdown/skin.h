@@ -1,10 +1,10 @@
 // Windowless dialog elements (shapes, lines, labels, pictures) described as
 // data and painted by their window, the way the dialogs were laid out:
-// positions in twips, 15 to the pixel.
+// positions in twips, made pixels at the window's display scale.
 #pragma once
 #include <windows.h>
 
-inline int Px(int twips) { return MulDiv(twips, 1, 15); }
+#include "dpi.h"
 
 enum class ElementKind { FilledRect, Outline, Line, Label, Picture };
 
@@ -33,14 +33,59 @@ struct Element {
     bool takesMouse;                // labels and pictures do; shapes and lines let it through
 };
 
-RECT ElementRect(const Element &e);   // in client pixels
+// The fonts of one window's label styles at its scale, each made when first
+// asked for and kept until the scale changes or the window goes.
+class SkinFonts {
+public:
+    SkinFonts() = default;
+    ~SkinFonts() { Clear(); }
+    SkinFonts(const SkinFonts &) = delete;
+    SkinFonts &operator=(const SkinFonts &) = delete;
+    // Null only when the system cannot make the font.
+    HFONT Get(const FontStyle &style, bool underline, int dpi);
+    void Clear();
+private:
+    struct Made {
+        const FontStyle *style;
+        bool underline;
+        HFONT font;
+    };
+    static const int kMax = 8;
+    Made made_[kMax] = {};
+    int count_ = 0;
+    int dpi_ = 0;
+};
 
-// A font for a label's style; the caller deletes it.
-HFONT CreateStyleFont(const FontStyle &style, bool underline = false);
+// What every skinned window keeps: its handle, its scale and its fonts. The
+// window's user data points at it (see Attach).
+class SkinWindow {
+public:
+    HWND Handle() const { return hwnd_; }
+    int Dpi() const { return dpi_; }
+    int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+    RECT Rect(const Element &e) const;   // in client pixels
+    HFONT Font(const FontStyle &style, bool underline = false) { return fonts_.Get(style, underline, dpi_); }
+    // Paints one element. `picture` is the bitmap a picture shows, `colour`
+    // (fixed or system) and `underline` the current look of a label.
+    void Paint(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline);
+    // Topmost element under a client point that takes the mouse, or -1.
+    int HitTest(const Element *elements, int count, POINT pt) const;
 
-// Paints one element. `picture` is the bitmap a picture shows, `colour` (fixed
-// or system) and `underline` the current look of a label.
-void PaintElement(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline);
-
-// Topmost element under a client point that takes the mouse, or -1.
-int HitTest(const Element *elements, int count, POINT pt);
+    // The skinned window `hwnd` belongs to, or null.
+    static SkinWindow *Of(HWND hwnd);
+protected:
+    SkinWindow() = default;
+    ~SkinWindow() = default;
+    SkinWindow(const SkinWindow &) = delete;
+    SkinWindow &operator=(const SkinWindow &) = delete;
+    // Called from WM_NCCREATE: the window's user data points here from now on.
+    void Attach(HWND hwnd);
+    // Called from WM_NCDESTROY: the window and its fonts are gone.
+    void Detach();
+    // A new scale: every font is made again when next asked for.
+    void SetDpi(int dpi);
+private:
+    HWND hwnd_ = NULL;
+    int dpi_ = kBaseDpi;
+    SkinFonts fonts_;
+};

@@ -1,5 +1,6 @@
 #include "warn.h"
 #include "accessible.h"
+#include "dpi.h"
 #include "skin.h"
 #include "window_class.h"
 #include "xqsysicons.h"
@@ -8,6 +9,12 @@ namespace {
 
 const wchar_t kClass[] = L"KavoWarn";
 const int kClientWidth = 4485, kClientHeight = 2700;   // twips
+const RECT kIconPlace = {120, 90, 120 + 615, 90 + 495};   // twips
+const RECT kOkPlace = {3450, 2280, 3450 + 960, 2280 + 355};
+// Fixed dialog frame: no icon, no minimise or maximise box; owned, so it has
+// no task-bar button.
+const DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+const DWORD kExStyle = WS_EX_DLGMODALFRAME;
 const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
 const FontStyle kBold = {L"MS Sans Serif", 825, true};
 enum { IDC_SYSICON = 200 };   // XQSysIcons2: the information icon beside the heading
@@ -40,24 +47,89 @@ const AccItem kAccItems[] = {
 };
 const AccView kAccView = {kElements, kAccItems, sizeof kAccItems / sizeof kAccItems[0], nullptr, -1};
 
-HWND g_owner = NULL;
-DialogAccessible *g_accessible = nullptr;
+// The Help window's state, owned by the call that shows it modally.
+class Warn final : public SkinWindow {
+public:
+    explicit Warn(HWND owner) : owner_(owner) {}
+    void Run(int dpi);
 
-void Close(HWND hwnd)
+private:
+    HWND owner_;
+    HWND icon_ = NULL;
+    HWND ok_ = NULL;
+    DialogAccessible *accessible_ = nullptr;
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+    void Close()
+    {
+        // The owner comes back before this window goes, so it is the one activated.
+        EnableWindow(owner_, TRUE);
+        DestroyWindow(Handle());
+    }
+
+    // The window's frame around the client area at the scale, on systems
+    // that have frames per scale.
+    static RECT Frame(int width, int height, int dpi)
+    {
+        RECT r = {0, 0, width, height};
+        typedef BOOL(WINAPI * AdjustForDpiFn)(RECT *, DWORD, BOOL, DWORD, UINT);
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        auto forDpi = user32 ? reinterpret_cast<AdjustForDpiFn>(GetProcAddress(user32, "AdjustWindowRectExForDpi"))
+                             : nullptr;
+        if (!forDpi || !forDpi(&r, kStyle, FALSE, kExStyle, dpi))
+            AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+        return r;
+    }
+
+    // Sized and placed at the scale: the window (at `suggested`'s corner or
+    // in the middle of the screen), the icon, OK and the fonts.
+    void Layout(int dpi, const RECT *suggested)
+    {
+        SetDpi(dpi);
+        RECT r = Frame(Px(kClientWidth), Px(kClientHeight), dpi);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+        SetWindowPos(Handle(), NULL, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        Place(icon_, kIconPlace);
+        Place(ok_, kOkPlace);
+        XQSetDpi(icon_, dpi);
+        SendMessageW(ok_, WM_SETFONT, (WPARAM)Font(kDefaultFont), TRUE);
+        InvalidateRect(Handle(), NULL, TRUE);
+    }
+
+    void Place(HWND child, const RECT &twips)
+    {
+        MoveWindow(child, Px(twips.left), Px(twips.top), Px(twips.right) - Px(twips.left),
+                   Px(twips.bottom) - Px(twips.top), TRUE);
+    }
+};
+
+LRESULT CALLBACK Warn::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    // The owner comes back before this window goes, so it is the one activated.
-    EnableWindow(g_owner, TRUE);
-    DestroyWindow(hwnd);
+    if (msg == WM_NCCREATE)
+        static_cast<Warn *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams)->Attach(hwnd);
+    Warn *w = static_cast<Warn *>(SkinWindow::Of(hwnd));
+    if (!w)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        w->Detach();
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return w->OnMessage(msg, wp, lp);
 }
 
-LRESULT CALLBACK WarnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT Warn::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
+    HWND hwnd = Handle();
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         for (const Element &e : kElements)
-            PaintElement(dc, e, NULL, e.colour, false);
+            Paint(dc, e, NULL, e.colour, false);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -65,15 +137,19 @@ LRESULT CALLBACK WarnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK)
-            Close(hwnd);
+            Close();
         return 0;
     case WM_CLOSE:
-        Close(hwnd);
+        Close();
+        return 0;
+    case WM_DPICHANGED:
+        if (LOWORD(wp) > 0 && lp)
+            Layout(LOWORD(wp), reinterpret_cast<const RECT *>(lp));
         return 0;
     case WM_GETOBJECT:
-        return AnswerGetObject(&g_accessible, hwnd, kAccView, wp, lp);
+        return AnswerGetObject(&accessible_, hwnd, kAccView, wp, lp);
     case WM_DESTROY:
-        ReleaseAccessible(&g_accessible);
+        ReleaseAccessible(&accessible_);
         return 0;
     default:
         if (msg == kXQAmbientBackColor)
@@ -82,42 +158,29 @@ LRESULT CALLBACK WarnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-}  // namespace
-
-void ShowWarnModal(HWND owner)
+void Warn::Run(int dpi)
 {
-    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrW(owner, GWLP_HINSTANCE);
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrW(owner_, GWLP_HINSTANCE);
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = WarnProc;
+    wc.lpfnWndProc = Proc;
     wc.hInstance = instance;
     wc.lpszClassName = kClass;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     if (!RegisterWindowClass(wc))
         return;
-
-    // Fixed dialog frame: no icon, no minimise or maximise box; owned, so
-    // it has no task-bar button.
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    DWORD exStyle = WS_EX_DLGMODALFRAME;
-    RECT r = {0, 0, Px(kClientWidth), Px(kClientHeight)};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HWND hwnd = CreateWindowExW(exStyle, kClass, L"Help", style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                                (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, NULL, instance, NULL);
+    HWND hwnd = CreateWindowExW(kExStyle, kClass, L"Help", kStyle, 0, 0, 0, 0, owner_, NULL, instance, this);
     if (!hwnd)
         return;
-    g_owner = owner;
-    CreateXQSysIcons(hwnd, IDC_SYSICON, Px(120), Px(90), Px(615), Px(495), nullptr);
+    icon_ = CreateXQSysIcons(hwnd, IDC_SYSICON, 0, 0, 0, 0, nullptr);
     // Command1: OK, the default button; Enter clicks it.
-    HWND ok = CreateWindowExW(0, L"BUTTON", L"&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Px(3450),
-                              Px(2280), Px(960), Px(355), hwnd, (HMENU)IDOK, instance, NULL);
-    HFONT font = CreateStyleFont(kDefaultFont);
-    SendMessageW(ok, WM_SETFONT, (WPARAM)font, FALSE);
+    ok_ = CreateWindowExW(0, L"BUTTON", L"&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
+                          hwnd, (HMENU)IDOK, instance, NULL);
+    Layout(dpi, nullptr);
 
-    EnableWindow(owner, FALSE);
+    EnableWindow(owner_, FALSE);
     ShowWindow(hwnd, SW_SHOW);
-    SetFocus(ok);
+    SetFocus(ok_);
 
     MSG msg;
     while (IsWindow(hwnd)) {
@@ -131,7 +194,14 @@ void ShowWarnModal(HWND owner)
         }
     }
     if (IsWindow(hwnd))
-        Close(hwnd);
-    DeleteObject(font);
-    SetActiveWindow(owner);
+        Close();
+    SetActiveWindow(owner_);
+}
+
+}  // namespace
+
+void ShowWarnModal(HWND owner, int dpi)
+{
+    Warn warn(owner);
+    warn.Run(dpi);
 }

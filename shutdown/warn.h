@@ -2,5 +2,6 @@
 #pragma once
 #include <windows.h>
 
-// Shows it modally over `owner` and returns once it is closed.
-void ShowWarnModal(HWND owner);
+// Shows it modally over `owner`, at the owner's display scale, and returns
+// once it is closed.
+void ShowWarnModal(HWND owner, int dpi);

@@ -1,4 +1,6 @@
 #include "xqsysicons.h"
+#include "dpi.h"
+#include "gdi.h"
 #include "window_class.h"
 
 #include <new>
@@ -11,11 +13,14 @@ const UINT kXQAmbientBackColor = RegisterWindowMessageW(L"XQSysIcons.AmbientBack
 namespace {
 
 const int kInformationIcon = 32516;   // IDI_ASTERISK
+const int kIconMargin = 15;   // twips between the picture area's corner and the icon
 
 struct SysIcon {
     HWND control = NULL;
     HWND picMain = NULL;
-    HICON icon = NULL;   // a shared system icon, never destroyed
+    HICON icon = NULL;
+    bool ownIcon = false;   // a copy at the scale's size, not the system's shared icon
+    int dpi = kBaseDpi;
     short style = 1;
     bool enabled = true;
     COLORREF back = 0;
@@ -32,18 +37,40 @@ void FillClient(HWND hwnd, HDC dc, COLORREF colour)
 {
     RECT r;
     GetClientRect(hwnd, &r);
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    COLORREF old = SetDCBrushColor(dc, colour);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, old);
+}
+
+void FreeSysIcon(SysIcon &s)
+{
+    if (s.icon && s.ownIcon)
+        DestroyIcon(s.icon);
+    s.icon = NULL;
+    s.ownIcon = false;
+}
+
+// The system icon at `size`, drawn for that size where the system has it
+// (Vista on: the common controls scale it down from its largest image). On
+// older systems the shared icon, at the size of their one scale.
+HICON LoadSystemIcon(int id, int size, bool *owned)
+{
+    typedef HRESULT(WINAPI * LoadIconWithScaleDownFn)(HINSTANCE, PCWSTR, int, int, HICON *);
+    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+    auto scaleDown = controls ? reinterpret_cast<LoadIconWithScaleDownFn>(
+                                    GetProcAddress(controls, "LoadIconWithScaleDown"))
+                              : nullptr;
+    HICON icon = NULL;
+    *owned = scaleDown && SUCCEEDED(scaleDown(NULL, MAKEINTRESOURCEW(id), size, size, &icon)) && icon;
+    return *owned ? icon : LoadIconW(NULL, MAKEINTRESOURCEW(id));
 }
 
 void ClearSysIcon(SysIcon &s)
 {
     if (!s.enabled || !s.picMain)
         return;
-    HDC dc = GetDC(s.picMain);
+    WindowDc dc(s.picMain);
     FillClient(s.picMain, dc, s.picBack);
-    ReleaseDC(s.picMain, dc);
 }
 
 // The icon is semi-transparent: drawn over itself its shadow darkens, so it
@@ -52,16 +79,16 @@ void ClearSysIcon(SysIcon &s)
 void PaintSysIcon(const SysIcon &s, HDC dc)
 {
     FillClient(s.picMain, dc, s.picBack);
-    DrawIcon(dc, 1, 1, s.icon);
+    int size = IconSizeForDpi(s.dpi), margin = TwipsToPixels(kIconMargin, s.dpi);
+    DrawIconEx(dc, margin, margin, s.icon, size, size, 0, NULL, DI_NORMAL);
 }
 
 void DrawSysIcon(SysIcon &s)
 {
     if (!s.enabled || !s.picMain)
         return;
-    HDC dc = GetDC(s.picMain);
+    WindowDc dc(s.picMain);
     PaintSysIcon(s, dc);
-    ReleaseDC(s.picMain, dc);
 }
 
 void LoadSysIcon(SysIcon &s)
@@ -72,7 +99,8 @@ void LoadSysIcon(SysIcon &s)
     if (s.style < 0)
         s.style = 1;
     // Every style shows the information icon.
-    s.icon = LoadIconA(NULL, MAKEINTRESOURCEA(kInformationIcon));
+    FreeSysIcon(s);
+    s.icon = LoadSystemIcon(kInformationIcon, IconSizeForDpi(s.dpi), &s.ownIcon);
 }
 
 void ApplyAmbientColors(SysIcon &s)
@@ -155,6 +183,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             ClearSysIcon(*s);
         return 0;
     case WM_NCDESTROY:
+        if (s)
+            FreeSysIcon(*s);
         free(s);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return 0;
@@ -244,6 +274,16 @@ void XQSetEnabled(HWND control, bool enabled)
         DrawSysIcon(*s);
     }
     ReportChange(*s, L"Enabled");
+}
+
+void XQSetDpi(HWND control, int dpi)
+{
+    SysIcon *s = Get(control);
+    if (!s || dpi <= 0 || dpi == s->dpi)
+        return;
+    s->dpi = dpi;
+    LoadSysIcon(*s);
+    DrawSysIcon(*s);
 }
 
 void XQRefresh(HWND control)

@@ -46,6 +46,9 @@ bool XQSetStyle(HWND control, long value);
 bool XQGetEnabled(HWND control);
 void XQSetEnabled(HWND control, bool enabled);
 void XQRefresh(HWND control);
+// The container's display scale (96 dots per inch until told): the icon is
+// drawn at the system's icon size for it.
+void XQSetDpi(HWND control, int dpi);
 // Writes the properties that differ from their defaults.
 void XQWriteProperties(HWND control, XQPropertyBag *bag);
 // The container tells that one of its ambient properties changed.

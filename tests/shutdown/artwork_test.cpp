@@ -1,7 +1,7 @@
 // The dialog's artwork drawn from its shapes: at 96 dpi the pictures stored
 // in the program, at other resolutions the same shapes at the new size.
 #include "artwork.h"
-#include "picture.h"
+#include "stored_pictures.h"
 #include "resource.h"
 #include "testkit.h"
 

@@ -3,8 +3,7 @@
 // check box and its label, the actions and the ways of closing. Screenshots go to
 // <test build>/artifacts for people to look at.
 #include "install.h"
-#include "picture.h"
-#include "resource.h"
+#include "stored_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -72,14 +71,12 @@ protected:
         GetClientRect(dialog, &rc);
         return Shot(rc);
     }
-    // A tile of the program's own picture stores.
-    Image Tile(const Install &install, int id) const
+    // A tile as the generator draws it at 100 %.
+    static Image Tile(int id)
     {
-        HMODULE exe = LoadLibraryExW(install.Exe().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-        HBITMAP bmp = LoadPicture(exe, id);
+        HBITMAP bmp = LoadPicture(GetModuleHandleW(NULL), id);
         Image img = testkit::ImageOfBitmap(bmp);
         DeleteObject(bmp);
-        FreeLibrary(exe);
         return img;
     }
 
@@ -139,8 +136,8 @@ TEST_F(Dialog, MatchesItsReferencePictures)
     };
     for (const auto &px : pixels)
         EXPECT_EQ(px.rgb, img.At(px.at.x, px.at.y)) << px.what;
-    EXPECT_EQ(Tile(install, IDB_SHUT1).pixels, testkit::Crop(img, kShutdownPicture).pixels);
-    EXPECT_EQ(Tile(install, IDB_HIBER1).pixels, testkit::Crop(img, kHibernatePicture).pixels);
+    EXPECT_EQ(Tile(IDB_SHUT1).pixels, testkit::Crop(img, kShutdownPicture).pixels);
+    EXPECT_EQ(Tile(IDB_HIBER1).pixels, testkit::Crop(img, kHibernatePicture).pixels);
     EXPECT_TRUE(Contains(testkit::Crop(img, {10, 5, 201, 22}), 0xFFFFFF)) << "white heading";
 
     testkit::PressKey(VK_ESCAPE);
@@ -168,7 +165,7 @@ TEST_F(Dialog, PressedTileReleaseOutsideAndReset)
     Image pressed = Whole();
     testkit::SavePng(pressed, testkit::ArtifactPath(L"form1-pressed.png"));
     EXPECT_TRUE(testkit::MatchesReference(pressed, L"form1-pressed", kDialogRegions));
-    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, testkit::Crop(pressed, kHibernatePicture).pixels);
+    EXPECT_EQ(Tile(IDB_HIBER2).pixels, testkit::Crop(pressed, kHibernatePicture).pixels);
 
     // Dragged off and released over the background: no click, no action,
     // and the tile stays pressed until the next move over the background.
@@ -177,13 +174,13 @@ TEST_F(Dialog, PressedTileReleaseOutsideAndReset)
     Sleep(300);
     EXPECT_EQ(-1, p.Wait(0));
     EXPECT_TRUE(install.Calls().empty());
-    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
+    EXPECT_EQ(Tile(IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
     testkit::MouseMoveTo(Screen(kOnRudeLabel));   // a label is not the background
     Sleep(200);
-    EXPECT_EQ(Tile(install, IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
+    EXPECT_EQ(Tile(IDB_HIBER2).pixels, Shot(kHibernatePicture).pixels);
     testkit::MouseMoveTo(Screen({kOnBackground.x + 3, kOnBackground.y}));
     Sleep(200);
-    EXPECT_EQ(Tile(install, IDB_HIBER1).pixels, Shot(kHibernatePicture).pixels);
+    EXPECT_EQ(Tile(IDB_HIBER1).pixels, Shot(kHibernatePicture).pixels);
 
     // A whole click performs the action.
     testkit::ClickAt(Screen(kOnHibernate));
@@ -233,7 +230,7 @@ TEST_F(Dialog, EachActionByItsKeyItsAltKeyOrAClickOnItsTile)
             testkit::MouseMoveTo(Screen(Centre(c.tile)));
             testkit::MouseButton(true);
             Sleep(200);
-            EXPECT_EQ(Tile(install, c.pressed).pixels, Shot(c.tile).pixels) << "pressed look while held";
+            EXPECT_EQ(Tile(c.pressed).pixels, Shot(c.tile).pixels) << "pressed look while held";
             EXPECT_TRUE(install.Calls().empty()) << "nothing before the release";
             testkit::MouseButton(false);
         } else {

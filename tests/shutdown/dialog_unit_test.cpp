@@ -1,7 +1,8 @@
 // The dialogs' own rules, in process: what a mouse move repaints, the link's
 // colours, element colours, the system icon control and window classes.
 #include "form1_in_process.h"
-#include "picture.h"
+#include "artwork.h"
+#include "stored_pictures.h"
 #include "record_calls.h"
 #include "resource.h"
 #include "settings.h"
@@ -106,10 +107,12 @@ TEST(DialogElements, PaintInTheirFixedColourOrTheSystemColourTheyName)
     void *bits;
     HBITMAP dib = CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
     HGDIOBJ old = SelectObject(mem, dib);
+    struct Painter : SkinWindow {
+    } painter;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const Element band = {ElementKind::FilledRect, "band", 0, 0, 150, 150, nullptr, nullptr, c.colour, 0, false};
-        PaintElement(mem, band, NULL, band.colour, false);
+        painter.Paint(mem, band, NULL, band.colour, false);
         EXPECT_EQ(c.painted, GetPixel(mem, 5, 5));
     }
     SelectObject(mem, old);
@@ -434,4 +437,81 @@ TEST_F(SysIcons, CreatedThenPropertiesReadThenResizedThenPainted)
     InvalidateRect(XQPictureArea(c), NULL, TRUE);   // drawn once more on a clean area, not over itself
     UpdateWindow(c);
     EXPECT_EQ(Expected(g_ambient, true, 60, 50).pixels, Shown(c).pixels);
+}
+
+namespace {
+
+RECT Scaled(const RECT &r, int factor)
+{
+    return {r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
+}
+
+Image Drawn(TileArt art, bool pressed, int dpi, const RECT &place)
+{
+    HBITMAP bmp = DrawTile(art, pressed, dpi, {place.left, place.top});
+    Image img = testkit::ImageOfBitmap(bmp);
+    DeleteObject(bmp);
+    return img;
+}
+
+// A child window's place in the client area, as text for the messages.
+std::string ChildRect(HWND dialog, int id)
+{
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(NULL, dialog, reinterpret_cast<POINT *>(&r), 2);
+    return testkit::Describe(r);
+}
+
+}  // namespace
+
+// Moved to a screen at twice the scale and back, with a tile held and the
+// box checked: everything is laid out at the new scale where the system
+// suggests, what is held and checked stays, and the way back gives the very
+// same pixels.
+TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBackToTheSamePixels)
+{
+    g_recorded.clear();
+    HWND rude = GetDlgItem(dialog, 101);
+    SendMessageW(rude, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, At(172, 207));   // Hibernate held
+    RECT client;
+    GetClientRect(dialog, &client);
+    const Image before = PrintClient(dialog, client);
+    const std::string cancelBefore = ChildRect(dialog, IDCANCEL), rudeBefore = ChildRect(dialog, 101);
+
+    RECT suggested = {40, 30, 40 + 448, 30 + 644};
+    SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT window;
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(40, window.left);
+    EXPECT_EQ(30, window.top);
+    EXPECT_EQ(448, client.right);
+    EXPECT_EQ(644, client.bottom);
+    // Placed in twips at the new scale (not their old pixels doubled).
+    EXPECT_EQ("(288, 589)-(418, 632)", ChildRect(dialog, IDCANCEL)) << "Cancel";
+    EXPECT_EQ("(128, 533)-(154, 559)", ChildRect(dialog, 101)) << "the box";
+    EXPECT_EQ(BST_CHECKED, SendMessageW(rude, BM_GETCHECK, 0, 0));
+    const RECT hibernate = Scaled(kHibernate, 2), shutdown = Scaled(kPictures[0], 2);
+    EXPECT_EQ(Drawn(TileArt::Hibernate, true, 192, hibernate).pixels, PrintClient(dialog, hibernate).pixels)
+        << "still held, drawn at the new scale";
+    EXPECT_EQ(Drawn(TileArt::Shutdown, false, 192, shutdown).pixels, PrintClient(dialog, shutdown).pixels);
+
+    suggested = {40, 30, 40 + 224, 30 + 322};
+    SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(224, client.right);
+    EXPECT_EQ(322, client.bottom);
+    EXPECT_EQ(cancelBefore, ChildRect(dialog, IDCANCEL));
+    EXPECT_EQ(rudeBefore, ChildRect(dialog, 101));
+    EXPECT_TRUE(before.pixels == PrintClient(dialog, client).pixels) << "the same pixels as before";
+
+    SendMessageW(dialog, WM_LBUTTONUP, 0, At(172, 207));
+    // The held tile still acts when let go; here its preparation stops at
+    // once, with no Orvane beside the test program to start.
+    bool acted = false;
+    for (const auto &call : g_recorded)
+        acted |= call.find(L"couldn't be launched") != std::wstring::npos;
+    EXPECT_TRUE(acted) << testing::PrintToString(g_recorded);
 }

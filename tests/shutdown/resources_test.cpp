@@ -1,7 +1,7 @@
 // The shipped exe's own resources, read back with the system's resource and
 // version functions.
-#include "picture.h"
 #include "resource.h"
+#include "stored_pictures.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,46 @@ TEST_F(Resources, ManifestAsksForCommonControlsSix)
         EXPECT_NE(std::string::npos, manifest.find(needle)) << needle;
 }
 
+// Read by the system's own manifest reader, as the loader reads it: the
+// scale settings, and the rest as strings (the reader has no query for them).
+TEST_F(Resources, ManifestDeclaresScaleAwarenessRunsAsInvokerAndNamesWindowsVistaToEleven)
+{
+    std::wstring path = testkit::ShipFile(L"shutdown/IntKavo.exe");
+    ACTCTXW ctx = {sizeof ctx};
+    ctx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    ctx.lpSource = path.c_str();
+    ctx.lpResourceName = MAKEINTRESOURCEW(1);
+    HANDLE actx = CreateActCtxW(&ctx);
+    ASSERT_NE(INVALID_HANDLE_VALUE, actx) << "the manifest is well formed: " << GetLastError();
+    typedef BOOL(WINAPI * QuerySettingsFn)(DWORD, HANDLE, const wchar_t *, const wchar_t *, wchar_t *, SIZE_T,
+                                           SIZE_T *);
+    auto query = reinterpret_cast<QuerySettingsFn>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "QueryActCtxSettingsW"));
+    ASSERT_TRUE(query);
+    const struct {
+        const wchar_t *ns, *name, *value;
+    } settings[] = {
+        {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware", L"true/pm"},
+        {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness", L"PerMonitorV2, PerMonitor"},
+    };
+    for (const auto &s : settings) {
+        wchar_t value[64] = L"";
+        SIZE_T written = 0;
+        EXPECT_TRUE(query(0, actx, s.ns, s.name, value, 64, &written)) << s.name;
+        EXPECT_STREQ(s.value, value) << s.name;
+    }
+    ReleaseActCtx(actx);
+
+    std::string manifest = Data(MAKEINTRESOURCEW(24), MAKEINTRESOURCEW(1));
+    for (const char *needle : {"<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+                               "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",   // Vista
+                               "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",   // 7
+                               "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",   // 8
+                               "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",   // 8.1
+                               "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"})   // 10, 11
+        EXPECT_NE(std::string::npos, manifest.find(needle)) << needle;
+}
+
 TEST_F(Resources, IconCursorAndPictures)
 {
     std::string group = Data(MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(IDI_KAVO));
@@ -93,6 +133,10 @@ TEST_F(Resources, IconCursorAndPictures)
     DeleteObject(ii.hbmColor);
     DestroyCursor(hand);
 
+    // The dialog draws its pictures; the generator's, which it must equal at
+    // 100 %, travel with the tests.
+    EXPECT_FALSE(FindResourceW(exe, MAKEINTRESOURCEW(IDB_BACKGROUND), MAKEINTRESOURCEW(10))) << "no stored picture";
+    HMODULE stored = GetModuleHandleW(NULL);
     const struct {
         int id, width, height;
     } pictures[] = {
@@ -101,7 +145,7 @@ TEST_F(Resources, IconCursorAndPictures)
         {IDB_STAND2, 31, 31},       {IDB_HIBER1, 31, 31}, {IDB_HIBER2, 31, 31},
     };
     for (const auto &p : pictures) {
-        HBITMAP bmp = LoadPicture(exe, p.id);
+        HBITMAP bmp = LoadPicture(stored, p.id);
         BITMAP bm = {};
         ASSERT_TRUE(bmp) << "bitmap " << p.id;
         GetObjectW(bmp, sizeof bm, &bm);
@@ -109,8 +153,8 @@ TEST_F(Resources, IconCursorAndPictures)
         EXPECT_EQ(p.height, bm.bmHeight) << "bitmap " << p.id;
         DeleteObject(bmp);
     }
-    EXPECT_FALSE(LoadPicture(exe, IDB_HIBER2 + 1)) << "no such picture";
-    EXPECT_FALSE(LoadPicture(exe, 1)) << "the icon's id holds no picture";
+    EXPECT_FALSE(LoadPicture(stored, IDB_HIBER2 + 1)) << "no such picture";
+    EXPECT_FALSE(LoadPicture(stored, 1)) << "that id holds no picture";
 }
 
 TEST_F(Resources, PressedTilesAreDarkerThanNormalOnes)
@@ -118,7 +162,7 @@ TEST_F(Resources, PressedTilesAreDarkerThanNormalOnes)
     const int pairs[][2] = {{IDB_SHUT1, IDB_SHUT2}, {IDB_REST1, IDB_REST2}, {IDB_DOS1, IDB_DOS2},
                             {IDB_STAND1, IDB_STAND2}, {IDB_HIBER1, IDB_HIBER2}};
     auto brightness = [&](int id) {
-        HBITMAP bmp = LoadPicture(exe, id);
+        HBITMAP bmp = LoadPicture(GetModuleHandleW(NULL), id);
         testkit::Image img = testkit::ImageOfBitmap(bmp);
         DeleteObject(bmp);
         long sum = 0;

@@ -275,6 +275,13 @@ static std::string SizeDifference(const Image &got, const Image &want, const std
            std::to_string(want.width) + "x" + std::to_string(want.height);
 }
 
+std::string Describe(const RECT &r)
+{
+    char text[80];
+    snprintf(text, sizeof text, "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
 std::string Differences(const Image &got, const Image &want, const std::string &name, const RECT *only)
 {
     std::string size = SizeDifference(got, want, Wide(name));

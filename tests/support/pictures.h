@@ -50,6 +50,8 @@ Image CaptureWindowDc(HWND window);
 // A bitmap's pixels.
 Image ImageOfBitmap(HBITMAP bitmap);
 Image Crop(const Image &image, const RECT &r);
+// "(left, top)-(right, bottom)", for messages and comparisons of places.
+std::string Describe(const RECT &r);
 // Whether any pixel has this colour.
 bool Contains(const Image &image, DWORD rgb);
 

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Draws IntKavo's artwork: the dialog background, the ten action tiles, the
-window icon and the hand cursor. Pure Python, no imaging library.
+"""Draws IntKavo's artwork: the window icon and the hand cursor, which the
+program carries, and the dialog background and the ten action tiles at
+100 %, which the program draws itself at every scale (shutdown/artwork.cpp)
+and the tests compare with these. Pure Python, no imaging library.
 
-    python3 tools/artwork/generate.py [OUTPUT_DIR]   (default: shutdown/res)
+    python3 tools/artwork/generate.py [RESOURCE_DIR [PICTURE_DIR]]
+        (default: shutdown/res and tests/reference/artwork)
 
-The output is committed next to the sources; rerun after changing anything here.
+The output is committed; rerun after changing anything here.
 """
 import math
 import os
 import struct
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'shutdown', 'res')
+TOP = os.path.join(os.path.dirname(__file__), '..', '..')
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, 'shutdown', 'res')
+PICTURES = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, 'tests', 'reference', 'artwork')
 SS = 4  # supersampling per axis
 
 
@@ -82,7 +87,7 @@ def write_icon_file(path, kind, images):
         f.write(head + entries + blobs)
 
 
-# Compact pictures (.pic), decoded by shutdown/picture.cpp into a DIB section:
+# Compact pictures (.pic), decoded by tests/shutdown/stored_pictures.cpp into a DIB section:
 #   width, height: 16-bit little-endian; bit 15 of the width set when every
 #   row is its own mirror image, and then only the left (width + 1) / 2
 #   columns are stored; then one range-coded stream of those pixels, rows
@@ -323,12 +328,13 @@ HAND = [
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(PICTURES, exist_ok=True)
     bg = background()
-    write_pic(os.path.join(OUT, 'background.pic'), bg)
+    write_pic(os.path.join(PICTURES, 'background.pic'), bg)
     for name, colour, symbol, (left, top) in TILES:
         for look, pressed in (('1', False), ('2', True)):
             px, mask = tile(colour, symbol, pressed)
-            write_pic(os.path.join(OUT, name + look + '.pic'), on_background(px, mask, bg, left, top))
+            write_pic(os.path.join(PICTURES, name + look + '.pic'), on_background(px, mask, bg, left, top))
 
     # Window icon: the Shutdown tile, 16 x 16 in 24 bits and 32 x 32 in 256 colours.
     small, small_mask = tile((226, 38, 38), power_symbol, False, 16)

@@ -6,7 +6,7 @@
 // adaptive binary decisions down a bit tree; the tree is chosen by channel and by the size of
 // the previous difference. The encoder is tools/artwork/generate.py; both
 // sides must change together.
-#include "picture.h"
+#include "stored_pictures.h"
 
 #include <stdint.h>
 
