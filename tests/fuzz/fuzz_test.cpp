@@ -3,6 +3,7 @@
 // runs seeds S .. S+N-1 (default 1) and prints operations per second and the
 // totals; `make soak SEEDS=N FIRST=S` runs it. A failing seed prints the
 // command that replays it.
+#include "dpi_awareness.h"
 #include "fuzz.h"
 #include "test_watcher.h"
 #include "testkit.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
 {
     int seeds = 0, operations = kOperationsPerSeed;
     uint32_t first = 1;
+    testkit::DeclareDpiAware();
     for (int i = 1; i + 1 < argc; i++) {
         if (strcmp(argv[i], "--soak") == 0)
             seeds = atoi(argv[++i]);
