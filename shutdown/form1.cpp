@@ -57,7 +57,7 @@ enum ElementId {
     Label7,   // caption of the rude box; a click on it toggles the box
     backit,   // bare area around the link; moving over it takes the underline off
     Label8,   // "Must I use this?" link: underlined on hover, green while pressed, opens Help
-    Shape1,   // thin black frame around the whole window
+    Shape1,   // thin black frame around the whole client area
     kElementCount
 };
 
@@ -80,7 +80,10 @@ const Element kElements[kElementCount] = {
     {ElementKind::Label, "Label7", 1230, 4000, 1215, 255, L"Faster but ruder", &kDefaultFont, kButtonText, kLeft, true},
     {ElementKind::Label, "backit", 0, 4320, 1815, 495, L"", nullptr, kButtonText, kLeft, true},
     {ElementKind::Label, "Label8", 240, 4485, 1335, 255, L"Must I use this?", &kLink, kWhite, kLeft, true},
-    {ElementKind::Outline, "Shape1", 0, 0, 3355, 4825, nullptr, nullptr, RGB(0, 0, 0), 0, false},
+    // Drawn around the client area itself (3355 x 4825 twips came to the
+    // same pixels at 100 % only, and left a row and a column outside it at
+    // other scales).
+    {ElementKind::Outline, "Shape1", 0, 0, kClientWidth, kClientHeight, nullptr, nullptr, RGB(0, 0, 0), 0, false},
 };
 
 // The five action pictures and the tiles they show (normal, and pressed while held).

@@ -81,20 +81,36 @@ void SkinWindow::Paint(HDC dc, const Element &e, HBITMAP picture, COLORREF colou
     switch (e.kind) {
     case ElementKind::FilledRect:
     case ElementKind::Outline: {
-        // The DC's own brush and pen take any colour: nothing is made to paint.
+        // The DC's own brush takes any colour: nothing is made to paint.
         HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
         COLORREF old = SetDCBrushColor(dc, colour);
         if (e.kind == ElementKind::FilledRect)
             FillRect(dc, &r, brush);
-        FrameRect(dc, &r, brush);
+        for (int i = 0; i < LineWidth(); i++, InflateRect(&r, -1, -1))
+            FrameRect(dc, &r, brush);
         SetDCBrushColor(dc, old);
         break;
     }
     case ElementKind::Line: {
+        POINT from = {Px(e.left), Px(e.top)}, to = {Px(e.width), Px(e.height)};
+        if (from.y == to.y || from.x == to.x) {
+            // Across or down, as wide as the scale makes a pixel, and like
+            // LineTo without its last point.
+            RECT line = {from.x < to.x ? from.x : to.x, from.y < to.y ? from.y : to.y,
+                         from.x < to.x ? to.x : from.x, from.y < to.y ? to.y : from.y};
+            if (from.y == to.y)
+                line.bottom = line.top + LineWidth();
+            else
+                line.right = line.left + LineWidth();
+            COLORREF old = SetDCBrushColor(dc, colour);
+            FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            SetDCBrushColor(dc, old);
+            break;
+        }
         Selected pen(dc, GetStockObject(DC_PEN));
         COLORREF old = SetDCPenColor(dc, colour);
-        MoveToEx(dc, Px(e.left), Px(e.top), NULL);
-        LineTo(dc, Px(e.width), Px(e.height));
+        MoveToEx(dc, from.x, from.y, NULL);
+        LineTo(dc, to.x, to.y);
         SetDCPenColor(dc, old);
         break;
     }

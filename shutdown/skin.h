@@ -63,6 +63,8 @@ public:
     HWND Handle() const { return hwnd_; }
     int Dpi() const { return dpi_; }
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+    // Lines and frames: one pixel at 100 %, as many as the scale makes of it.
+    int LineWidth() const { return dpi_ > kBaseDpi ? MulDiv(1, dpi_, kBaseDpi) : 1; }
     RECT Rect(const Element &e) const;   // in client pixels
     HFONT Font(const FontStyle &style, bool underline = false) { return fonts_.Get(style, underline, dpi_); }
     // Paints one element. `picture` is the bitmap a picture shows, `colour`
