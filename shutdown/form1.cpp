@@ -205,21 +205,12 @@ private:
     void Layout(int dpi, const RECT *suggested)
     {
         SetDpi(dpi);
-        int w = Px(kClientWidth), h = Px(kClientHeight);
-        int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-        SetWindowPos(Handle(), NULL, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        Place(cancel_, kCancelPlace);
-        Place(rude_, kRudePlace);
+        PlaceWindow(Px(kClientWidth), Px(kClientHeight), suggested);
+        PlaceChild(cancel_, kCancelPlace);
+        PlaceChild(rude_, kRudePlace);
         SendMessageW(cancel_, WM_SETFONT, (WPARAM)Font(kDefaultFont), TRUE);
         DrawPictures();
         InvalidateRect(Handle(), NULL, FALSE);
-    }
-
-    void Place(HWND child, const RECT &twips)
-    {
-        MoveWindow(child, Px(twips.left), Px(twips.top), Px(twips.right) - Px(twips.left),
-                   Px(twips.bottom) - Px(twips.top), TRUE);
     }
 
     // Drawn from their shapes at the size of the scale, so they stay sharp.

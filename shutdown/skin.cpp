@@ -136,6 +136,19 @@ void SkinWindow::Paint(HDC dc, const Element &e, HBITMAP picture, COLORREF colou
     }
 }
 
+void SkinWindow::PlaceWindow(int width, int height, const RECT *suggested) const
+{
+    int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(hwnd_, NULL, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SkinWindow::PlaceChild(HWND child, const RECT &twips) const
+{
+    MoveWindow(child, Px(twips.left), Px(twips.top), Px(twips.right) - Px(twips.left),
+               Px(twips.bottom) - Px(twips.top), TRUE);
+}
+
 int SkinWindow::HitTest(const Element *elements, int count, POINT pt) const
 {
     for (int i = count - 1; i >= 0; i--) {

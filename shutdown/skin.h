@@ -70,6 +70,11 @@ public:
     // Paints one element. `picture` is the bitmap a picture shows, `colour`
     // (fixed or system) and `underline` the current look of a label.
     void Paint(HDC dc, const Element &e, HBITMAP picture, COLORREF colour, bool underline);
+    // Sizes the window and puts it at the corner of `suggested` (the place
+    // the system proposes for a new scale) or else in the middle of the screen.
+    void PlaceWindow(int width, int height, const RECT *suggested) const;
+    // Moves a child window to its place, given in twips.
+    void PlaceChild(HWND child, const RECT &twips) const;
     // Topmost element under a client point that takes the mouse, or -1.
     int HitTest(const Element *elements, int count, POINT pt) const;
 

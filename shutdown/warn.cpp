@@ -88,22 +88,23 @@ private:
     void Layout(int dpi, const RECT *suggested)
     {
         SetDpi(dpi);
-        RECT r = Frame(Px(kClientWidth), Px(kClientHeight), dpi);
-        int w = r.right - r.left, h = r.bottom - r.top;
-        int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-        SetWindowPos(Handle(), NULL, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        Place(icon_, kIconPlace);
-        Place(ok_, kOkPlace);
+        const int width = Px(kClientWidth), height = Px(kClientHeight);
+        RECT r = Frame(width, height, dpi);
+        PlaceWindow(r.right - r.left, r.bottom - r.top, suggested);
+        // Where the frame the system draws is not the one it reported for
+        // the scale, the client area is made right by the frame measured.
+        RECT client;
+        GetClientRect(Handle(), &client);
+        if (client.right != width || client.bottom != height) {
+            GetWindowRect(Handle(), &r);
+            SetWindowPos(Handle(), NULL, 0, 0, r.right - r.left + width - client.right,
+                         r.bottom - r.top + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        PlaceChild(icon_, kIconPlace);
+        PlaceChild(ok_, kOkPlace);
         XQSetDpi(icon_, dpi);
         SendMessageW(ok_, WM_SETFONT, (WPARAM)Font(kDefaultFont), TRUE);
         InvalidateRect(Handle(), NULL, TRUE);
-    }
-
-    void Place(HWND child, const RECT &twips)
-    {
-        MoveWindow(child, Px(twips.left), Px(twips.top), Px(twips.right) - Px(twips.left),
-                   Px(twips.bottom) - Px(twips.top), TRUE);
     }
 };
 

@@ -1,6 +1,7 @@
 // The dialogs' own rules, in process: what a mouse move repaints, the link's
 // colours, element colours, the system icon control and window classes.
 #include "form1_in_process.h"
+#include "accessible.h"
 #include "artwork.h"
 #include "stored_pictures.h"
 #include "record_calls.h"
@@ -514,4 +515,89 @@ TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBac
     for (const auto &call : g_recorded)
         acted |= call.find(L"couldn't be launched") != std::wstring::npos;
     EXPECT_TRUE(acted) << testing::PrintToString(g_recorded);
+}
+
+namespace {
+
+// What the Help dialog showed while the test, from a timer inside its modal
+// loop, moved it to twice the scale and back.
+struct HelpAtScales {
+    bool seen = false;
+    RECT client96 = {}, client192 = {};
+    std::string ok96, ok192, icon192;
+    Image before, after;
+    bool iconGrew = false;
+} g_help;
+
+// Read from the window's own surface: the screen shows a repaint a moment later.
+Image HelpClient(HWND help)
+{
+    RedrawWindow(help, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return testkit::CaptureWindowDc(help);
+}
+
+// The icon's extent: the columns of the picture area that are not its background.
+int IconWidth(HWND icon)
+{
+    HWND area = XQPictureArea(icon);
+    Image img = testkit::CaptureWindowDc(area);
+    int first = img.width, last = -1;
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++)
+            if (img.At(x, y) != img.At(img.width - 1, img.height - 1)) {
+                first = x < first ? x : first;
+                last = x > last ? x : last;
+            }
+    return last - first + 1;
+}
+
+void CALLBACK OnHelpShown(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND help = FindWindowW(L"KavoWarn", L"Help");
+    if (!help || !IsWindowVisible(help))
+        return;
+    KillTimer(NULL, timer);
+    g_help.seen = true;
+    HWND icon = GetDlgItem(help, 200);
+    GetClientRect(help, &g_help.client96);
+    g_help.ok96 = ChildRect(help, IDOK);
+    g_help.before = HelpClient(help);
+    const int icon96 = IconWidth(icon);
+
+    RECT window;
+    GetWindowRect(help, &window);
+    RECT suggested = {window.left, window.top, window.left + 700, window.top + 500};
+    SendMessageW(help, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    GetClientRect(help, &g_help.client192);
+    g_help.ok192 = ChildRect(help, IDOK);
+    g_help.icon192 = ChildRect(help, 200);
+    UpdateWindow(help);
+    g_help.iconGrew = IconWidth(icon) >= 2 * icon96 - 2;
+
+    suggested = window;
+    SendMessageW(help, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    g_help.after = HelpClient(help);
+    PostMessageW(help, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// Help moved to a screen at twice the scale and back: laid out in twips at
+// the new scale (OK, the icon control and its icon, at the system's size for
+// that scale), and on the way back the very same pixels.
+TEST_F(Form1InProcess, HelpFollowsAScaleChangeAndComesBackToTheSamePixels)
+{
+    g_help = HelpAtScales();
+    SetTimer(NULL, 0, 50, OnHelpShown);
+    const int link = 16;   // the "Must I use this?" link in the dialog's element table
+    SendMessageW(dialog, kAccPress, link, 0);   // returns once Help has closed
+    ASSERT_TRUE(g_help.seen) << "Help opened";
+    EXPECT_EQ(299, g_help.client96.right);
+    EXPECT_EQ(180, g_help.client96.bottom);
+    EXPECT_EQ(598, g_help.client192.right) << "4485 twips at 192 dpi";
+    EXPECT_EQ(360, g_help.client192.bottom) << "2700 twips";
+    EXPECT_EQ("(460, 304)-(588, 351)", g_help.ok192) << "OK at 3450, 2280 twips, 960 x 355";
+    EXPECT_EQ("(16, 12)-(98, 78)", g_help.icon192) << "the icon control at 120, 90 twips, 615 x 495";
+    EXPECT_TRUE(g_help.iconGrew) << "the icon at the large icon size of the scale";
+    EXPECT_EQ("", testkit::Differences(g_help.after, g_help.before, "help-back-at-96")) << "the same pixels as before";
 }

@@ -230,3 +230,25 @@ TEST_F(ScaledDialog, AScreenReaderFindsEveryPartWhereItIsDrawn)
     }
     CoUninitialize();
 }
+
+// The relaunch start: its window, never shown, is laid out in twips at the
+// scale (its client area at -3960, -675, 1305 x 525), and it still resets
+// Rel, starts Orvane and ends after its tick.
+TEST_F(ScaledDialog, TheRelaunchWindowIsLaidOutAtTheScaleAndStillRelaunches)
+{
+    testkit::RegSetString(kDataKey, L"Rel", L"1");
+    Install install;
+    ASSERT_TRUE(install.Start(p));
+    HWND relaunch = testkit::WaitForWindow(p.Pid(), L"KavoForm2", L"Kavo", 5000);
+    ASSERT_TRUE(relaunch);
+    RECT client;
+    GetClientRect(relaunch, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(relaunch, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    EXPECT_EQ(testkit::Describe(Px({-3960, -675, -3960 + 1305, -675 + 525})), testkit::Describe(client));
+    EXPECT_FALSE(IsWindowVisible(relaunch));
+    EXPECT_EQ(0, p.Wait(10000));
+    EXPECT_EQ(L"0", testkit::RegGet(kDataKey, L"Rel").text);
+    EXPECT_EQ(1u, install.OrvaneStarts(1).size());
+}
