@@ -4,7 +4,6 @@
 #include "window_class.h"
 
 #include <new>
-#include <stdlib.h>
 
 const wchar_t kXQSysIconsClass[] = L"XQSysIcons";
 static const wchar_t kPictureClass[] = L"XQSysIconsPicture";
@@ -14,41 +13,6 @@ namespace {
 
 const int kInformationIcon = 32516;   // IDI_ASTERISK
 const int kIconMargin = 15;   // twips between the picture area's corner and the icon
-
-struct SysIcon {
-    HWND control = NULL;
-    HWND picMain = NULL;
-    HICON icon = NULL;
-    bool ownIcon = false;   // a copy at the scale's size, not the system's shared icon
-    int dpi = kBaseDpi;
-    short style = 1;
-    bool enabled = true;
-    COLORREF back = 0;
-    COLORREF picBack = 0;
-};
-
-SysIcon *Get(HWND control)
-{
-    return control ? reinterpret_cast<SysIcon *>(GetWindowLongPtrW(control, GWLP_USERDATA)) : nullptr;
-}
-
-// The control and its picture area are each a plain background under the icon.
-void FillClient(HWND hwnd, HDC dc, COLORREF colour)
-{
-    RECT r;
-    GetClientRect(hwnd, &r);
-    COLORREF old = SetDCBrushColor(dc, colour);
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(dc, old);
-}
-
-void FreeSysIcon(SysIcon &s)
-{
-    if (s.icon && s.ownIcon)
-        DestroyIcon(s.icon);
-    s.icon = NULL;
-    s.ownIcon = false;
-}
 
 // The system icon at `size`, drawn for that size where the system has it
 // (Vista on: the common controls scale it down from its largest image). On
@@ -65,131 +29,187 @@ HICON LoadSystemIcon(int id, int size, bool *owned)
     return *owned ? icon : LoadIconW(NULL, MAKEINTRESOURCEW(id));
 }
 
-void ClearSysIcon(SysIcon &s)
+// The control and its picture area are each a plain background under the icon.
+void FillClient(HWND hwnd, HDC dc, COLORREF colour)
 {
-    if (!s.enabled || !s.picMain)
-        return;
-    WindowDc dc(s.picMain);
-    FillClient(s.picMain, dc, s.picBack);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    COLORREF old = SetDCBrushColor(dc, colour);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, old);
 }
 
-// The icon is semi-transparent: drawn over itself its shadow darkens, so it
-// always goes onto a fresh background. In a paint's DC both are clipped to
-// the part being repainted.
-void PaintSysIcon(const SysIcon &s, HDC dc)
+// One control's state, owned by its window from WM_NCCREATE to WM_NCDESTROY;
+// the picture area is a child window that paints through it.
+class SysIcon {
+public:
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static SysIcon *Of(HWND control)
+    {
+        return control ? reinterpret_cast<SysIcon *>(GetWindowLongPtrW(control, GWLP_USERDATA)) : nullptr;
+    }
+
+    HWND control = NULL;
+    HWND picMain = NULL;
+    short style = 1;
+    bool enabled = true;
+    int dpi = kBaseDpi;
+
+    void Load()
+    {
+        Clear();
+        if (style > 5)
+            style = 5;
+        if (style < 0)
+            style = 1;
+        // Every style shows the information icon.
+        FreeIcon();
+        icon_ = LoadSystemIcon(kInformationIcon, IconSizeForDpi(dpi), &ownIcon_);
+    }
+
+    void Clear()
+    {
+        if (!enabled || !picMain)
+            return;
+        WindowDc dc(picMain);
+        FillClient(picMain, dc, picBack_);
+    }
+
+    void Draw()
+    {
+        if (!enabled || !picMain)
+            return;
+        WindowDc dc(picMain);
+        Paint(dc);
+    }
+
+    void ApplyAmbientColors()
+    {
+        HWND container = GetParent(control);
+        LRESULT answer = container ? SendMessageW(container, kXQAmbientBackColor, 0, 0) : 0;
+        if (!(answer & kXQAmbientValid))
+            return;   // no container to ask yet
+        back_ = picBack_ = (COLORREF)(answer & 0xFFFFFF);
+        InvalidateRect(control, NULL, TRUE);
+        InvalidateRect(picMain, NULL, TRUE);
+        Draw();
+    }
+
+    void ReportChange(const wchar_t *name)
+    {
+        NMXQPROPERTY nm = {};
+        nm.hdr.hwndFrom = control;
+        nm.hdr.idFrom = GetDlgCtrlID(control);
+        nm.hdr.code = XQN_PROPERTYCHANGED;
+        nm.name = name;
+        SendMessageW(GetParent(control), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+
+private:
+    HICON icon_ = NULL;
+    bool ownIcon_ = false;   // a copy at the scale's size, not the system's shared icon
+    COLORREF back_ = 0;
+    COLORREF picBack_ = 0;
+
+    void FreeIcon()
+    {
+        if (icon_ && ownIcon_)
+            DestroyIcon(icon_);
+        icon_ = NULL;
+        ownIcon_ = false;
+    }
+
+    // The icon is semi-transparent: drawn over itself its shadow darkens, so
+    // it always goes onto a fresh background. In a paint's DC both are
+    // clipped to the part being repainted.
+    void Paint(HDC dc)
+    {
+        FillClient(picMain, dc, picBack_);
+        int size = IconSizeForDpi(dpi), margin = TwipsToPixels(kIconMargin, dpi);
+        DrawIconEx(dc, margin, margin, icon_, size, size, 0, NULL, DI_NORMAL);
+    }
+
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnPictureMessage(HWND picture, UINT msg, WPARAM wp, LPARAM lp);
+};
+
+LRESULT CALLBACK SysIcon::PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    FillClient(s.picMain, dc, s.picBack);
-    int size = IconSizeForDpi(s.dpi), margin = TwipsToPixels(kIconMargin, s.dpi);
-    DrawIconEx(dc, margin, margin, s.icon, size, size, 0, NULL, DI_NORMAL);
+    SysIcon *s = Of(GetParent(hwnd));
+    return s ? s->OnPictureMessage(hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void DrawSysIcon(SysIcon &s)
+LRESULT SysIcon::OnPictureMessage(HWND picture, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (!s.enabled || !s.picMain)
-        return;
-    WindowDc dc(s.picMain);
-    PaintSysIcon(s, dc);
-}
-
-void LoadSysIcon(SysIcon &s)
-{
-    ClearSysIcon(s);
-    if (s.style > 5)
-        s.style = 5;
-    if (s.style < 0)
-        s.style = 1;
-    // Every style shows the information icon.
-    FreeSysIcon(s);
-    s.icon = LoadSystemIcon(kInformationIcon, IconSizeForDpi(s.dpi), &s.ownIcon);
-}
-
-void ApplyAmbientColors(SysIcon &s)
-{
-    HWND container = GetParent(s.control);
-    LRESULT answer = container ? SendMessageW(container, kXQAmbientBackColor, 0, 0) : 0;
-    if (!(answer & kXQAmbientValid))
-        return;   // no container to ask yet
-    s.back = s.picBack = (COLORREF)(answer & 0xFFFFFF);
-    InvalidateRect(s.control, NULL, TRUE);
-    InvalidateRect(s.picMain, NULL, TRUE);
-    DrawSysIcon(s);
-}
-
-void ReportChange(SysIcon &s, const wchar_t *name)
-{
-    NMXQPROPERTY nm = {};
-    nm.hdr.hwndFrom = s.control;
-    nm.hdr.idFrom = GetDlgCtrlID(s.control);
-    nm.hdr.code = XQN_PROPERTYCHANGED;
-    nm.name = name;
-    SendMessageW(GetParent(s.control), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-}
-
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    SysIcon *s = Get(GetParent(hwnd));
     switch (msg) {
     case WM_ERASEBKGND:
-        if (s)
-            FillClient(hwnd, (HDC)wp, s->picBack);
+        FillClient(picture, (HDC)wp, picBack_);
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (s && s->enabled && s->picMain)
-            PaintSysIcon(*s, dc);
-        EndPaint(hwnd, &ps);
+        HDC dc = BeginPaint(picture, &ps);
+        if (enabled && picMain)
+            Paint(dc);
+        EndPaint(picture, &ps);
         return 0;
     }
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return DefWindowProcW(picture, msg, wp, lp);
 }
 
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK SysIcon::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    SysIcon *s = Get(hwnd);
+    if (msg == WM_NCCREATE) {
+        // Plain data in a heap block of our own, so nothing here can throw.
+        void *block = HeapAlloc(GetProcessHeap(), 0, sizeof(SysIcon));
+        if (!block)
+            return FALSE;
+        SysIcon *made = new (block) SysIcon;
+        made->control = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+    }
+    SysIcon *s = Of(hwnd);
+    if (!s)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        s->FreeIcon();
+        s->~SysIcon();
+        HeapFree(GetProcessHeap(), 0, s);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return s->OnMessage(msg, wp, lp);
+}
+
+LRESULT SysIcon::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_CREATE: {
-        // Plain data: a heap block of our own, so nothing here can throw.
-        void *block = malloc(sizeof(SysIcon));
-        if (!block)
-            return -1;
-        s = new (block) SysIcon;
-        s->control = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
         auto *cs = reinterpret_cast<CREATESTRUCTW *>(lp);
-        s->picMain = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, cs->cx, cs->cy, hwnd,
-                                     NULL, cs->hInstance, NULL);
-        s->enabled = false;
-        ApplyAmbientColors(*s);
-        s->enabled = true;
-        s->icon = NULL;
-        s->style = 1;
-        LoadSysIcon(*s);
+        picMain = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, cs->cx, cs->cy, control, NULL,
+                                  cs->hInstance, NULL);
+        enabled = false;
+        ApplyAmbientColors();
+        enabled = true;
+        style = 1;
+        Load();
         return 0;
     }
     case WM_SIZE:
-        if (s && s->picMain) {
-            MoveWindow(s->picMain, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-            DrawSysIcon(*s);
+        if (picMain) {
+            MoveWindow(picMain, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+            Draw();
         }
         return 0;
     case WM_ERASEBKGND:
-        if (s)
-            FillClient(hwnd, (HDC)wp, s->back);
+        FillClient(control, (HDC)wp, back_);
         return 1;
     case WM_DESTROY:
-        if (s)
-            ClearSysIcon(*s);
-        return 0;
-    case WM_NCDESTROY:
-        if (s)
-            FreeSysIcon(*s);
-        free(s);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        Clear();
         return 0;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return DefWindowProcW(control, msg, wp, lp);
 }
 
 }  // namespace
@@ -199,11 +219,11 @@ bool RegisterXQSysIcons(HINSTANCE instance)
     WNDCLASSW wc = {};
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
-    wc.lpfnWndProc = ControlProc;
+    wc.lpfnWndProc = SysIcon::ControlProc;
     wc.lpszClassName = kXQSysIconsClass;
     if (!RegisterWindowClass(wc))
         return false;
-    wc.lpfnWndProc = PictureProc;
+    wc.lpfnWndProc = SysIcon::PictureProc;
     wc.lpszClassName = kPictureClass;
     return RegisterWindowClass(wc);
 }
@@ -218,7 +238,7 @@ HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, 
     // drawn) already sees them.
     HWND control = CreateWindowExW(0, kXQSysIconsClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, 0, 0,
                                    parent, (HMENU)(INT_PTR)id, instance, NULL);
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (!s)
         return control;
     // Saved properties: a missing one reads as its default.
@@ -231,70 +251,70 @@ HWND CreateXQSysIcons(HWND parent, int id, int x, int y, int width, int height, 
     }
     s->style = (short)style;
     s->enabled = enabled != 0;
-    LoadSysIcon(*s);
+    s->Load();
     SetWindowPos(control, NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return control;
 }
 
 long XQGetStyle(HWND control)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     return s ? s->style : 0;
 }
 
 bool XQSetStyle(HWND control, long value)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (!s || value < -32768 || value > 32767)
         return false;
     s->style = (short)value;
-    LoadSysIcon(*s);
-    DrawSysIcon(*s);
-    ReportChange(*s, L"Style");
+    s->Load();
+    s->Draw();
+    s->ReportChange(L"Style");
     return true;
 }
 
 bool XQGetEnabled(HWND control)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     return s && s->enabled;
 }
 
 void XQSetEnabled(HWND control, bool enabled)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (!s)
         return;
     if (!enabled) {
-        ClearSysIcon(*s);
+        s->Clear();
         s->enabled = false;
     } else {
         s->enabled = true;
-        LoadSysIcon(*s);
-        DrawSysIcon(*s);
+        s->Load();
+        s->Draw();
     }
-    ReportChange(*s, L"Enabled");
+    s->ReportChange(L"Enabled");
 }
 
 void XQSetDpi(HWND control, int dpi)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (!s || dpi <= 0 || dpi == s->dpi)
         return;
     s->dpi = dpi;
-    LoadSysIcon(*s);
-    DrawSysIcon(*s);
+    s->Load();
+    s->Draw();
 }
 
 void XQRefresh(HWND control)
 {
-    if (SysIcon *s = Get(control))
-        DrawSysIcon(*s);
+    if (SysIcon *s = SysIcon::Of(control))
+        s->Draw();
 }
 
 void XQWriteProperties(HWND control, XQPropertyBag *bag)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (!s || !bag)
         return;
     if (s->style != 1)
@@ -331,13 +351,13 @@ bool XQBagWrite(XQPropertyBag *bag, const wchar_t *name, long value)
 
 void XQAmbientChanged(HWND control, const wchar_t *name)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     if (s && name && lstrcmpW(name, L"BackColor") == 0)
-        ApplyAmbientColors(*s);
+        s->ApplyAmbientColors();
 }
 
 HWND XQPictureArea(HWND control)
 {
-    SysIcon *s = Get(control);
+    SysIcon *s = SysIcon::Of(control);
     return s ? s->picMain : NULL;
 }
