@@ -480,6 +480,7 @@ TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBac
     GetClientRect(dialog, &client);
     const Image before = PrintClient(dialog, client);
     const std::string cancelBefore = ChildRect(dialog, IDCANCEL), rudeBefore = ChildRect(dialog, 101);
+    const int objects = testkit::GdiObjectsInUse();
 
     RECT suggested = {40, 30, 40 + 448, 30 + 644};
     SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
@@ -507,6 +508,7 @@ TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBac
     EXPECT_EQ(cancelBefore, ChildRect(dialog, IDCANCEL));
     EXPECT_EQ(rudeBefore, ChildRect(dialog, 101));
     EXPECT_TRUE(before.pixels == PrintClient(dialog, client).pixels) << "the same pixels as before";
+    EXPECT_EQ(objects, testkit::GdiObjectsInUse()) << "the fonts and pictures of 192 dpi given back";
 
     SendMessageW(dialog, WM_LBUTTONUP, 0, At(172, 207));
     // The held tile still acts when let go; here its preparation stops at
