@@ -472,7 +472,6 @@ std::string ChildRect(HWND dialog, int id)
 // same pixels.
 TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBackToTheSamePixels)
 {
-    g_recorded.clear();
     HWND rude = GetDlgItem(dialog, 101);
     SendMessageW(rude, BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, At(172, 207));   // Hibernate held

@@ -2,6 +2,7 @@
 // test program, and everything it left behind removed afterwards.
 #pragma once
 #include "forms.h"
+#include "record_calls.h"
 #include "settings.h"
 #include "testkit.h"
 
@@ -15,6 +16,7 @@ protected:
     // A test that ends the dialog (an action does) may open a fresh one.
     void Open()
     {
+        g_recorded.clear();   // what an earlier case in this process recorded is not this one's
         ASSERT_TRUE(testkit::WriteText(ProgramFile(L"kavo.dat").c_str(), ""));
         ASSERT_TRUE(ShowForm1(GetModuleHandleW(NULL)));
         dialog = FindWindowW(L"KavoForm1", L"Kavo - Shutdown");
