@@ -2,6 +2,7 @@
 // labels and pictures are painted from one table; the check box and the
 // Cancel button are real child windows.
 #include "forms.h"
+#include "form1_layout.h"
 #include "accessible.h"
 #include "artwork.h"
 #include "gdi.h"
@@ -19,72 +20,9 @@
 
 namespace {
 
+using namespace form1;
+
 const wchar_t kClass[] = L"KavoForm1";
-const int kClientWidth = 3360, kClientHeight = 4830;   // twips
-const RECT kCancelPlace = {2160, 4420, 2160 + 975, 4420 + 320};   // twips
-const RECT kRudePlace = {960, 4000, 960 + 195, 4000 + 195};
-const POINT kOffScreen = {-70000, -50000};
-const COLORREF kBand = RGB(0, 51, 153);
-const COLORREF kLinkPressed = RGB(0, 128, 0);
-const COLORREF kButtonText = SystemColour(COLOR_BTNTEXT);
-const COLORREF kWhite = RGB(255, 255, 255);
-
-const FontStyle kHeading = {L"Verdana", 975, true};
-const FontStyle kCaption = {L"Verdana", 825, true};
-const FontStyle kLink = {L"Verdana", 675, false};
-
-const UINT kLeft = DT_LEFT | DT_SINGLELINE;
-const UINT kCentre = DT_CENTER | DT_SINGLELINE;
-const UINT kCentreWrap = DT_CENTER | DT_WORDBREAK;
-
-// The painted elements, by the names they have had since the dialog was first
-// drawn (the tests use them too), in painting order.
-enum ElementId {
-    Shape3,   // top band, behind the heading
-    Shape2,   // bottom band, behind the link and Cancel
-    Line2,    // separator between the actions and the "Faster but ruder" box
-    Label1,   // heading "What do you want to do?"
-    Image1,   // Shutdown tile; each tile looks pressed while held and acts on a click
-    Label2,   // Shutdown caption, its "S" the key
-    Image3,   // Restart Windows tile
-    Label4,   // its caption, "W"
-    Image2,   // Restart computer tile
-    Label3,   // its caption, "c"
-    Image5,   // Standby tile
-    Label5,   // its caption, "d"
-    Image6,   // Hibernate tile
-    Label6,   // its caption, "H"
-    Label7,   // caption of the rude box; a click on it toggles the box
-    backit,   // bare area around the link; moving over it takes the underline off
-    Label8,   // "Must I use this?" link: underlined on hover, green while pressed, opens Help
-    Shape1,   // thin black frame around the whole client area
-    kElementCount
-};
-
-// Back to front: the two bands first, the pictures and captions above them.
-const Element kElements[kElementCount] = {
-    {ElementKind::FilledRect, "Shape3", 0, 0, 3375, 425, nullptr, nullptr, kBand, 0, false},
-    {ElementKind::FilledRect, "Shape2", -120, 4320, 3495, 615, nullptr, nullptr, kBand, 0, false},
-    {ElementKind::Line, "Line2", 240, 3840, 3120, 3840, nullptr, nullptr, RGB(202, 198, 175), 0, false},
-    {ElementKind::Label, "Label1", 160, 75, 3015, 255, L"What do you want to do?", &kHeading, kWhite, kCentre, true},
-    {ElementKind::Picture, "Image1", 1500, 645, 465, 465, nullptr, nullptr, 0, 0, true},
-    {ElementKind::Label, "Label2", 1260, 1155, 1095, 255, L"&Shutdown", &kCaption, kButtonText, kLeft, true},
-    {ElementKind::Picture, "Image3", 600, 1680, 465, 465, nullptr, nullptr, 0, 0, true},
-    {ElementKind::Label, "Label4", 285, 2205, 1095, 495, L"Restart &Windows", &kCaption, kButtonText, kCentreWrap, true},
-    {ElementKind::Picture, "Image2", 2355, 1680, 465, 465, nullptr, nullptr, 0, 0, true},
-    {ElementKind::Label, "Label3", 2040, 2205, 1095, 495, L"Restart &computer", &kCaption, kButtonText, kCentreWrap, true},
-    {ElementKind::Picture, "Image5", 600, 2880, 465, 465, nullptr, nullptr, 0, 0, true},
-    {ElementKind::Label, "Label5", 285, 3405, 1095, 255, L"Stan&dby", &kCaption, kButtonText, kCentre, true},
-    {ElementKind::Picture, "Image6", 2355, 2880, 465, 465, nullptr, nullptr, 0, 0, true},
-    {ElementKind::Label, "Label6", 2040, 3405, 1095, 255, L"&Hibernate", &kCaption, kButtonText, kCentre, true},
-    {ElementKind::Label, "Label7", 1230, 4000, 1215, 255, L"Faster but ruder", &kDefaultFont, kButtonText, kLeft, true},
-    {ElementKind::Label, "backit", 0, 4320, 1815, 495, L"", nullptr, kButtonText, kLeft, true},
-    {ElementKind::Label, "Label8", 240, 4485, 1335, 255, L"Must I use this?", &kLink, kWhite, kLeft, true},
-    // Drawn around the client area itself (3355 x 4825 twips came to the
-    // same pixels at 100 % only, and left a row and a column outside it at
-    // other scales).
-    {ElementKind::Outline, "Shape1", 0, 0, kClientWidth, kClientHeight, nullptr, nullptr, RGB(0, 0, 0), 0, false},
-};
 
 // The five action pictures and the tiles they show (normal, and pressed while held).
 const struct {
@@ -110,8 +48,6 @@ const struct {
     {'D', PowerAction::Standby},
     {'H', PowerAction::Hibernate},
 };
-
-enum { IDC_RUDE = 101 };
 
 bool PicturePressed(HWND dialog, int element);
 

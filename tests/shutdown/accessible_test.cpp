@@ -149,18 +149,10 @@ class Form1AccessibleActions : public Form1Accessible {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testkit::CopyFileTo(testkit::ShipFile(L"tools/orvane/Orvane.exe"), ProgramFile(L"Orvane.exe").c_str()));
+        ASSERT_TRUE(orvane.Ready());
         Form1Accessible::SetUp();
     }
-    void TearDown() override
-    {
-        Form1Accessible::TearDown();
-        for (int i = 0; i < 100 && testkit::FileExists(ProgramFile(L"orvane.log").c_str()); i++) {
-            DeleteFileW(ProgramFile(L"orvane.log").c_str());
-            Sleep(20);
-        }
-        DeleteFileW(ProgramFile(L"Orvane.exe").c_str());
-    }
+    OrvaneBeside orvane;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "form1_in_process.h"
 #include "accessible.h"
 #include "artwork.h"
+#include "form1_layout.h"
 #include "stored_pictures.h"
 #include "record_calls.h"
 #include "resource.h"
@@ -472,13 +473,15 @@ std::string ChildRect(HWND dialog, int id)
 // same pixels.
 TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBackToTheSamePixels)
 {
-    HWND rude = GetDlgItem(dialog, 101);
+    OrvaneBeside orvane;
+    ASSERT_TRUE(orvane.Ready());
+    HWND rude = GetDlgItem(dialog, form1::IDC_RUDE);
     SendMessageW(rude, BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, At(172, 207));   // Hibernate held
     RECT client;
     GetClientRect(dialog, &client);
     const Image before = PrintClient(dialog, client);
-    const std::string cancelBefore = ChildRect(dialog, IDCANCEL), rudeBefore = ChildRect(dialog, 101);
+    const std::string cancelBefore = ChildRect(dialog, IDCANCEL), rudeBefore = ChildRect(dialog, form1::IDC_RUDE);
     const int objects = testkit::GdiObjectsInUse();
 
     RECT suggested = {40, 30, 40 + 448, 30 + 644};
@@ -492,7 +495,7 @@ TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBac
     EXPECT_EQ(644, client.bottom);
     // Placed in twips at the new scale (not their old pixels doubled).
     EXPECT_EQ("(288, 589)-(418, 632)", ChildRect(dialog, IDCANCEL)) << "Cancel";
-    EXPECT_EQ("(128, 533)-(154, 559)", ChildRect(dialog, 101)) << "the box";
+    EXPECT_EQ("(128, 533)-(154, 559)", ChildRect(dialog, form1::IDC_RUDE)) << "the box";
     EXPECT_EQ(BST_CHECKED, SendMessageW(rude, BM_GETCHECK, 0, 0));
     const RECT hibernate = Scaled(kHibernate, 2), shutdown = Scaled(kPictures[0], 2);
     EXPECT_EQ(Drawn(TileArt::Hibernate, true, 192, hibernate).pixels, PrintClient(dialog, hibernate).pixels)
@@ -505,17 +508,13 @@ TEST_F(Form1InProcess, AScaleChangeLaysTheDialogOutAgainKeepsItsStateAndComesBac
     EXPECT_EQ(224, client.right);
     EXPECT_EQ(322, client.bottom);
     EXPECT_EQ(cancelBefore, ChildRect(dialog, IDCANCEL));
-    EXPECT_EQ(rudeBefore, ChildRect(dialog, 101));
+    EXPECT_EQ(rudeBefore, ChildRect(dialog, form1::IDC_RUDE));
     EXPECT_TRUE(before.pixels == PrintClient(dialog, client).pixels) << "the same pixels as before";
     EXPECT_EQ(objects, testkit::GdiObjectsInUse()) << "the fonts and pictures of 192 dpi given back";
 
     SendMessageW(dialog, WM_LBUTTONUP, 0, At(172, 207));
-    // The held tile still acts when let go; here its preparation stops at
-    // once, with no Orvane beside the test program to start.
-    bool acted = false;
-    for (const auto &call : g_recorded)
-        acted |= call.find(L"couldn't be launched") != std::wstring::npos;
-    EXPECT_TRUE(acted) << testing::PrintToString(g_recorded);
+    EXPECT_EQ(std::vector<std::wstring>{L"SetSystemPowerState 0 -1"}, g_recorded)
+        << "the held tile still acts when let go: Hibernate, forced as the box still says";
 }
 
 namespace {
@@ -590,8 +589,7 @@ TEST_F(Form1InProcess, HelpFollowsAScaleChangeAndComesBackToTheSamePixels)
 {
     g_help = HelpAtScales();
     SetTimer(NULL, 0, 50, OnHelpShown);
-    const int link = 16;   // the "Must I use this?" link in the dialog's element table
-    SendMessageW(dialog, kAccPress, link, 0);   // returns once Help has closed
+    SendMessageW(dialog, kAccPress, form1::Label8, 0);   // the link; returns once Help has closed
     ASSERT_TRUE(g_help.seen) << "Help opened";
     EXPECT_EQ(299, g_help.client96.right);
     EXPECT_EQ(180, g_help.client96.bottom);

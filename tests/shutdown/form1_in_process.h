@@ -37,3 +37,28 @@ protected:
     bool NeedsPaint() { return GetUpdateRect(dialog, NULL, FALSE) != 0; }
     HWND dialog = NULL;
 };
+
+// The stand-in Orvane beside the test program while this lives, so that an
+// action goes as far as its power call.
+class OrvaneBeside {
+public:
+    OrvaneBeside()
+        : ready_(testkit::CopyFileTo(testkit::ShipFile(L"tools/orvane/Orvane.exe"), ProgramFile(L"Orvane.exe").c_str()))
+    {
+    }
+    ~OrvaneBeside()
+    {
+        // A start of it may still be running (the program cannot be deleted
+        // then) and write its log a moment later: gone only once both are.
+        for (int i = 0; i < 250 && !DeleteFileW(ProgramFile(L"Orvane.exe").c_str()) &&
+                        GetLastError() != ERROR_FILE_NOT_FOUND;
+             i++)
+            Sleep(20);
+        DeleteFileW(ProgramFile(L"orvane.log").c_str());
+    }
+    OrvaneBeside(const OrvaneBeside &) = delete;
+    OrvaneBeside &operator=(const OrvaneBeside &) = delete;
+    bool Ready() const { return ready_; }
+private:
+    bool ready_;
+};
