@@ -4,13 +4,12 @@
 // as the generator's Python does (doubles, round half to even), so that
 // the result is the stored pictures'.
 #include "artwork.h"
+#include "dpi.h"
 
 #include <math.h>   // fabs
 
 namespace {
 
-const int kTwipsPerInch = 1440;
-const int kBaseDpi = 96;
 const int kMinDpi = kBaseDpi / 4, kMaxDpi = kBaseDpi * 10;   // a tile of 8 to 310 pixels
 const int kBackgroundWidth = 3360, kBackgroundHeight = 4890, kTileSide = 465;   // twips
 const int kSamples = 4;    // supersampling per axis
@@ -99,8 +98,6 @@ void Put(BYTE *bgr, const Colour &c)
     bgr[1] = (BYTE)c.rgb[1];
     bgr[2] = (BYTE)c.rgb[0];
 }
-
-int Pixels(int twips, int dpi) { return MulDiv(twips, dpi, kTwipsPerInch); }
 
 // Blue, lighter towards the middle column, a little darker towards the bottom.
 Colour BackgroundAt(int x, int y, int width, int height)
@@ -207,7 +204,7 @@ int RoundedMean(int sum, int count)
 
 __attribute__((noinline)) HBITMAP Background(int dpi)
 {
-    const int width = Pixels(kBackgroundWidth, dpi), height = Pixels(kBackgroundHeight, dpi);
+    const int width = TwipsToPixels(kBackgroundWidth, dpi), height = TwipsToPixels(kBackgroundHeight, dpi);
     BYTE *bits;
     int stride;
     HBITMAP picture = NewPicture(width, height, &bits, &stride);
@@ -221,8 +218,9 @@ __attribute__((noinline)) HBITMAP Background(int dpi)
 
 __attribute__((noinline)) HBITMAP Tile(TileArt art, bool pressed, int dpi, POINT place)
 {
-    const int side = Pixels(kTileSide, dpi);
-    const int backgroundWidth = Pixels(kBackgroundWidth, dpi), backgroundHeight = Pixels(kBackgroundHeight, dpi);
+    const int side = TwipsToPixels(kTileSide, dpi);
+    const int backgroundWidth = TwipsToPixels(kBackgroundWidth, dpi);
+    const int backgroundHeight = TwipsToPixels(kBackgroundHeight, dpi);
     BYTE *bits;
     int stride;
     HBITMAP picture = NewPicture(side, side, &bits, &stride);

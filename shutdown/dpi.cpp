@@ -34,6 +34,14 @@ int SystemDpi()
     return dpi ? (int)dpi : ScreenDpi();
 }
 
+void AdjustWindowRectForDpi(RECT *r, DWORD style, DWORD exStyle, int dpi)
+{
+    typedef BOOL(WINAPI * AdjustForDpiFn)(RECT *, DWORD, BOOL, DWORD, UINT);
+    const auto forDpi = reinterpret_cast<AdjustForDpiFn>(User32Proc("AdjustWindowRectExForDpi"));
+    if (!forDpi || !forDpi(r, style, FALSE, exStyle, dpi))
+        AdjustWindowRectEx(r, style, FALSE, exStyle);
+}
+
 int IconSizeForDpi(int dpi)
 {
     typedef int(WINAPI * GetSystemMetricsForDpiFn)(int, UINT);

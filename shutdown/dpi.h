@@ -15,6 +15,9 @@ inline int TwipsToPixels(int twips, int dpi) { return MulDiv(twips, dpi, kTwipsP
 int DpiOfWindow(HWND window);
 // The scale windows are made at before they know their screen.
 int SystemDpi();
+// The window rectangle around a client rectangle, with the frame of the
+// scale where the system has frames per scale, else its one frame.
+void AdjustWindowRectForDpi(RECT *r, DWORD style, DWORD exStyle, int dpi);
 // The side of a large icon (SM_CXICON) at a scale.
 int IconSizeForDpi(int dpi);
 

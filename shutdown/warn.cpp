@@ -69,27 +69,14 @@ private:
         DestroyWindow(Handle());
     }
 
-    // The window's frame around the client area at the scale, on systems
-    // that have frames per scale.
-    static RECT Frame(int width, int height, int dpi)
-    {
-        RECT r = {0, 0, width, height};
-        typedef BOOL(WINAPI * AdjustForDpiFn)(RECT *, DWORD, BOOL, DWORD, UINT);
-        HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        auto forDpi = user32 ? reinterpret_cast<AdjustForDpiFn>(GetProcAddress(user32, "AdjustWindowRectExForDpi"))
-                             : nullptr;
-        if (!forDpi || !forDpi(&r, kStyle, FALSE, kExStyle, dpi))
-            AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
-        return r;
-    }
-
     // Sized and placed at the scale: the window (at `suggested`'s corner or
     // in the middle of the screen), the icon, OK and the fonts.
     void Layout(int dpi, const RECT *suggested)
     {
         SetDpi(dpi);
         const int width = Px(kClientWidth), height = Px(kClientHeight);
-        RECT r = Frame(width, height, dpi);
+        RECT r = {0, 0, width, height};
+        AdjustWindowRectForDpi(&r, kStyle, kExStyle, dpi);
         PlaceWindow(r.right - r.left, r.bottom - r.top, suggested);
         // Where the frame the system draws is not the one it reported for
         // the scale, the client area is made right by the frame measured.
